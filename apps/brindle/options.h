@@ -1,0 +1,26 @@
+#pragma once
+// Command-line options of the game. Each module's options are added in
+// AddOptions; the run reads the filled struct.
+
+#include <cstdint>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace brindle_app {
+
+struct Options {
+  bool headless = false;
+  long frames = -1;      // stop after this many frames
+  double seconds = -1;   // stop after this much unscaled (simulated) time
+  std::uint64_t seed = 1;
+  int fps = 60;          // headless frame rate
+  bool verbose = false;
+  bool summary = false;
+};
+
+void AddOptions(CLI::App& app, Options& options);
+
+}  // namespace brindle_app

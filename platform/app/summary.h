@@ -1,0 +1,21 @@
+#pragma once
+// The one-line JSON summary printed at exit with --summary. Modules add
+// their own fields; each is computed when the summary is written.
+
+#include <functional>
+#include <string>
+
+#include "platform/core/fields.h"
+
+namespace plat {
+
+class Summary {
+ public:
+  // Later registrations of the same key replace earlier ones.
+  static void AddField(std::string key, std::function<Json()> compute);
+  static void RemoveField(const std::string& key);
+  // Compact JSON, fields in registration order.
+  static std::string Line();
+};
+
+}  // namespace plat

@@ -1,0 +1,152 @@
+#include "platform/core/asset.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/core/registry.h"
+
+namespace plat {
+namespace {
+struct Db {
+  std::map<std::string, AssetParser, std::less<>> parsers;
+  std::map<std::string, std::shared_ptr<Asset>, std::less<>> byPath;
+  std::vector<std::shared_ptr<Asset>> order;
+  std::vector<std::string> loading;  // for cycle detection
+  std::string root;
+};
+Db& D() {
+  static Db db;
+  return db;
+}
+
+// Asset fields may name other assets by path, never scene objects.
+class AssetRefReader : public FieldReader {
+ public:
+  explicit AssetRefReader(std::string file) : file_(std::move(file)) {}
+  Object* ResolveObject(const Json& v) override {
+    if (v.is_null()) return nullptr;
+    throw FieldError("an asset cannot refer to a scene object");
+  }
+  Component* ResolveComponent(const Json& v, const TypeInfo&) override {
+    if (v.is_null()) return nullptr;
+    throw FieldError("an asset cannot refer to a component");
+  }
+  std::shared_ptr<Asset> ResolveAsset(const Json& v, const TypeInfo& want) override {
+    if (v.is_null()) return nullptr;
+    if (!v.is_string()) throw FieldError(std::string("expected an asset path, got ") + v.type_name());
+    auto a = AssetDatabase::Load(v.get<std::string>());
+    if (!a->Type().IsA(want))
+      throw FieldError("'" + v.get<std::string>() + "' is a " + a->Type().name + ", not a " + want.name);
+    return a;
+  }
+
+ private:
+  std::string file_;
+};
+}  // namespace
+
+void AssetDatabase::RegisterParser(std::string typeName, AssetParser parser) {
+  D().parsers[std::move(typeName)] = std::move(parser);
+}
+
+const AssetParser* AssetDatabase::FindParser(std::string_view typeName) {
+  auto it = D().parsers.find(typeName);
+  return it == D().parsers.end() ? nullptr : &it->second;
+}
+
+std::string AssetDatabase::Root() {
+  if (!D().root.empty()) return D().root;
+  if (const char* env = std::getenv("BRINDLE_ASSETS"); env && *env) return env;
+  return BRINDLE_DEFAULT_ASSET_DIR;
+}
+
+void AssetDatabase::SetRoot(std::string root) { D().root = std::move(root); }
+
+std::string AssetDatabase::Resolve(std::string_view path) {
+  std::filesystem::path p(path);
+  if (p.is_absolute()) return p.string();
+  return (std::filesystem::path(Root()) / p).string();
+}
+
+std::shared_ptr<Asset> AssetDatabase::Load(std::string_view path) {
+  Db& db = D();
+  if (auto it = db.byPath.find(path); it != db.byPath.end()) return it->second;
+  std::string key(path);
+  for (auto& l : db.loading)
+    if (l == key) throw Error(key + ": reference cycle between assets");
+
+  std::ifstream in(Resolve(path));
+  if (!in) throw Error(key + ": file not found");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  Json j;
+  try {
+    j = Json::parse(ss.str());
+  } catch (const Json::parse_error& e) {
+    throw Error(key + ": malformed JSON: " + e.what());
+  }
+  if (!j.is_object() || !j.contains("asset") || !j["asset"].is_string())
+    throw Error(key + ": an asset file is an object with an \"asset\" type name");
+  std::string typeName = j["asset"].get<std::string>();
+
+  db.loading.push_back(key);
+  struct Pop {
+    ~Pop() { D().loading.pop_back(); }
+  } pop;
+  AssetRefReader refs(key);
+  std::shared_ptr<Asset> asset;
+  if (const AssetParser* parser = FindParser(typeName)) {
+    try {
+      asset = (*parser)(j, refs);
+    } catch (const FieldError& e) {
+      throw Error(key + ": " + e.what());
+    }
+  } else {
+    const TypeInfo* t = Registry::Find(typeName);
+    if (!t || t->kind != TypeKind::Asset || !t->create) throw Error(key + ": unknown asset type '" + typeName + "'");
+    asset.reset(static_cast<Asset*>(t->create().release()));
+    if (j.contains("fields")) {
+      const Json& f = j["fields"];
+      if (!f.is_object()) throw Error(key + ": \"fields\" must be an object");
+      for (auto it = f.begin(); it != f.end(); ++it) {
+        const FieldInfo* fi = t->FindField(it.key());
+        if (!fi) throw Error(key + ": field '" + it.key() + "': unknown field of " + typeName);
+        try {
+          fi->read(*asset, it.value(), refs);
+        } catch (const std::exception& e) {
+          throw Error(key + ": field '" + it.key() + "': " + e.what());
+        }
+      }
+    }
+  }
+  if (!asset) throw Error(key + ": the parser of '" + typeName + "' made nothing");
+  asset->SetPath(key);
+  if (asset->Name().empty()) asset->SetName(std::filesystem::path(key).stem().string());
+  db.byPath[key] = asset;
+  db.order.push_back(asset);
+  return asset;
+}
+
+void AssetDatabase::Add(std::string path, std::shared_ptr<Asset> asset) {
+  asset->SetPath(path);
+  if (asset->Name().empty()) asset->SetName(std::filesystem::path(path).stem().string());
+  D().order.push_back(asset);
+  D().byPath[std::move(path)] = std::move(asset);
+}
+
+std::vector<std::shared_ptr<Asset>> AssetDatabase::LoadedOfType(const TypeInfo& type) {
+  std::vector<std::shared_ptr<Asset>> out;
+  for (auto& a : D().order)
+    if (a->Type().IsA(type)) out.push_back(a);
+  return out;
+}
+
+void AssetDatabase::Clear() {
+  D().byPath.clear();
+  D().order.clear();
+}
+
+}  // namespace plat

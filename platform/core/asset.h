@@ -1,0 +1,76 @@
+#pragma once
+// Assets: shared data loaded once from files under assets/ (settings,
+// materials, meshes, animator controllers, templates) or made in code.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/fields.h"
+#include "platform/core/reflected.h"
+
+namespace plat {
+
+class Asset : public Reflected {
+ public:
+  static constexpr const char* kTypeName = "Asset";
+  const std::string& Name() const { return name_; }
+  void SetName(std::string n) { name_ = std::move(n); }
+  // Path relative to the asset folder, or empty for an asset made in code.
+  const std::string& Path() const { return path_; }
+  void SetPath(std::string p) { path_ = std::move(p); }
+
+ private:
+  std::string name_;
+  std::string path_;
+};
+
+// Declares an asset type; the same as PLAT_COMPONENT for components.
+#define PLAT_ASSET(T, Base) PLAT_COMPONENT(T, Base)
+
+// Reads an asset file whose form is not a plain field list (animator
+// controllers, clips, meshes). `file` is the whole JSON object of the file.
+using AssetParser = std::function<std::shared_ptr<Asset>(const Json& file, FieldReader& refs)>;
+
+class AssetDatabase {
+ public:
+  // Asset types whose files need their own parser; others are read field
+  // by field through their declarations.
+  static void RegisterParser(std::string typeName, AssetParser parser);
+  static const AssetParser* FindParser(std::string_view typeName);
+
+  // The folder asset paths are relative to: $BRINDLE_ASSETS, or the source
+  // tree's assets/ folder.
+  static std::string Root();
+  static void SetRoot(std::string root);
+  static std::string Resolve(std::string_view path);
+
+  // Loads once and shares; an error names the file and what is wrong.
+  static std::shared_ptr<Asset> Load(std::string_view path);
+  template <class T>
+  static std::shared_ptr<T> Load(std::string_view path) {
+    auto a = Load(path);
+    if (a && !a->Type().IsA(TypeOf<T>())) {
+      throw Error(std::string(path) + ": is a " + a->Type().name + ", not a " + TypeOf<T>().name);
+    }
+    return std::static_pointer_cast<T>(a);
+  }
+  // Makes an asset made in code findable by name, like a loaded one
+  // ("builtin/cube" and the like).
+  static void Add(std::string path, std::shared_ptr<Asset> asset);
+
+  // Loaded assets of a type (and its subtypes), in load order.
+  static std::vector<std::shared_ptr<Asset>> LoadedOfType(const TypeInfo& type);
+  template <class T>
+  static std::shared_ptr<T> FirstLoaded() {
+    auto all = LoadedOfType(TypeOf<T>());
+    return all.empty() ? nullptr : std::static_pointer_cast<T>(all.front());
+  }
+  // Forgets every loaded asset (tests).
+  static void Clear();
+};
+
+}  // namespace plat

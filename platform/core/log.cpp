@@ -1,0 +1,38 @@
+#include "platform/core/log.h"
+
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <atomic>
+
+namespace plat {
+namespace {
+std::atomic<int> gErrors{0};
+std::atomic<int> gWarnings{0};
+
+spdlog::logger& Logger() {
+  static std::shared_ptr<spdlog::logger> logger = [] {
+    auto l = spdlog::stderr_color_st("brindle");
+    l->set_pattern("[%l] %v");
+    l->set_level(spdlog::level::warn);
+    return l;
+  }();
+  return *logger;
+}
+}  // namespace
+
+void Log::Init(bool verbose) { Logger().set_level(verbose ? spdlog::level::debug : spdlog::level::warn); }
+void Log::Info(std::string_view m) { Logger().info(m); }
+void Log::Debug(std::string_view m) { Logger().debug(m); }
+void Log::Warning(std::string_view m) {
+  ++gWarnings;
+  Logger().warn(m);
+}
+void Log::Error(std::string_view m) {
+  ++gErrors;
+  Logger().error(m);
+}
+int Log::ErrorCount() { return gErrors; }
+int Log::WarningCount() { return gWarnings; }
+
+}  // namespace plat

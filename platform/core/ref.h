@@ -1,0 +1,57 @@
+#pragma once
+// Weak references to objects and components. A Ref reads as none once what
+// it names is destroyed; the pointer inside is never handed out after that.
+
+#include <string>
+#include <type_traits>
+
+#include "platform/core/error.h"
+#include "platform/core/handle.h"
+
+namespace plat {
+
+class Object;
+class Component;
+
+// Whether the handle's owner is still alive in the current world.
+bool IsHandleAlive(Handle h);
+[[noreturn]] void ThrowMissingReference(const char* typeName);
+
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* p) : ptr_(p), handle_(p ? p->GetHandle() : Handle{}) {}
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
+
+  T* Get() const { return (ptr_ && IsHandleAlive(handle_)) ? ptr_ : nullptr; }
+  explicit operator bool() const { return Get() != nullptr; }
+  T* operator->() const {
+    T* p = Get();
+    if (!p) ThrowMissingReference(typeid(T).name());
+    return p;
+  }
+  T& operator*() const { return *operator->(); }
+  void Reset() { *this = Ref(); }
+  Handle GetHandle() const { return handle_; }
+
+  // Two references are equal when they name the same live thing, or are
+  // both none.
+  friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
+  friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
+  friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }
+
+ private:
+  T* ptr_ = nullptr;
+  Handle handle_{};
+};
+
+// A live test for raw pointers kept across frames.
+template <class T>
+bool IsAlive(const T* p) {
+  return p && IsHandleAlive(p->GetHandle());
+}
+
+}  // namespace plat

@@ -1,0 +1,52 @@
+#include "platform/core/registry.h"
+
+#include <algorithm>
+
+namespace plat {
+namespace {
+std::map<std::string, const TypeInfo*, std::less<>>& Types() {
+  static std::map<std::string, const TypeInfo*, std::less<>> types;
+  return types;
+}
+}  // namespace
+
+std::vector<const FieldInfo*> TypeInfo::AllFields() const {
+  std::vector<const TypeInfo*> chain;
+  for (const TypeInfo* t = this; t; t = t->base) chain.push_back(t);
+  std::vector<const FieldInfo*> out;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    for (const auto& f : (*it)->fields) out.push_back(&f);
+  return out;
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view n) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    for (const auto& f : t->fields)
+      if (f.name == n) return &f;
+  return nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethod(std::string_view n) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    for (const auto& m : t->methods)
+      if (m.name == n) return &m;
+  return nullptr;
+}
+
+bool Registry::Register(const TypeInfo& t) {
+  Types()[t.name] = &t;
+  return true;
+}
+
+const TypeInfo* Registry::Find(std::string_view name) {
+  auto it = Types().find(name);
+  return it == Types().end() ? nullptr : it->second;
+}
+
+std::vector<const TypeInfo*> Registry::All() {
+  std::vector<const TypeInfo*> out;
+  for (auto& [k, v] : Types()) out.push_back(v);
+  return out;
+}
+
+}  // namespace plat

@@ -1,0 +1,191 @@
+#pragma once
+// The engine: owns every object, component and scene, runs the frame, the
+// routines, the delayed calls and the systems. One world is current at a
+// time; references, the clock and game-wide queries go through it.
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/core/scene.h"
+#include "platform/core/system.h"
+#include "platform/core/time.h"
+
+namespace plat {
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World* Current();
+  // The current world; an error when there is none.
+  static World& Get();
+
+  // --- Objects ---------------------------------------------------------
+  // A new empty object, under `parent` or at the root of the active scene.
+  Object* CreateObject(std::string name, Transform* parent = nullptr);
+  // Marks at once (references read as none, no more callbacks); frees at the
+  // end of the frame. With a delay, in game seconds.
+  void Destroy(Object* object, float delaySeconds = 0);
+  void Destroy(Component* component, float delaySeconds = 0);
+  void MarkSurvivesSceneLoad(Object* root);
+  void MoveToScene(Object* root, Scene* scene);
+
+  // While a batch is open, added components wait; closing it runs their
+  // creation callbacks in creation order. Scene loads and template
+  // instances use it so that all objects exist first.
+  void BeginBatch();
+  void EndBatch();
+
+  // --- Scenes ----------------------------------------------------------
+  Scene* CreateScene(std::string name, std::string path = {}, int buildIndex = -1);
+  Scene* ActiveScene() const { return activeScene_; }
+  void SetActiveScene(Scene* scene);
+  // Loaded scenes in load order; the survivor scene last, when it holds
+  // anything.
+  std::vector<Scene*> LoadedScenes() const;
+  Scene* SurvivorScene() const { return survivors_; }
+  // Destroys every object of the scene and removes it.
+  void UnloadScene(Scene* scene);
+  bool IsSceneAlive(const Scene* scene) const;
+
+  // --- Queries (active objects, disabled components included) ----------
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    T* found = nullptr;
+    VisitObjects(includeInactive, [&](Object& o) {
+      found = o.GetComponent<T>();
+      return found == nullptr;
+    });
+    return found;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    VisitObjects(includeInactive, [&](Object& o) {
+      for (T* c : o.GetComponents<T>()) out.push_back(c);
+      return true;
+    });
+    return out;
+  }
+  Object* FindWithTag(std::string_view tag) const;
+  std::vector<Object*> FindObjectsWithTag(std::string_view tag) const;
+  Object* Find(std::string_view name) const;
+  // Depth first in scene order; the visitor returns false to stop.
+  void VisitObjects(bool includeInactive, const std::function<bool(Object&)>& visit) const;
+  std::size_t ObjectCount() const { return objects_.size(); }
+
+  // --- Time and the frame ----------------------------------------------
+  Clock& GetClock() { return clock_; }
+  const Clock& GetClock() const { return clock_; }
+  // One frame of `unscaledSeconds` of real (or simulated) time.
+  void Tick(double unscaledSeconds);
+  // Application quit: quit callbacks of every component, then systems.
+  void Quit();
+  void RequestQuit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+
+  // --- Systems ---------------------------------------------------------
+  template <class T>
+  T* GetSystem() const {
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+  template <class T, class... Args>
+  T& RequireSystem(Args&&... args) {
+    if (T* t = GetSystem<T>()) return *t;
+    auto s = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *s;
+    AddSystem(std::move(s));
+    return ref;
+  }
+  void AddSystem(std::unique_ptr<System> system);
+
+  // Runs one engine callback; an error ends that callback only and is
+  // logged with the object and component.
+  template <class F>
+  void SafeCall(Component* c, const char* moment, F&& f) {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      ReportError(c, moment, e.what());
+    } catch (...) {
+      ReportError(c, moment, "unknown error");
+    }
+  }
+  void ReportError(Component* c, const char* moment, const char* what);
+  int ErrorCount() const { return errorCount_; }
+
+  // Calls a contact (or other) callback on every live component of an
+  // object, disabled ones included.
+  void DispatchToObject(Object& object, const char* moment, const std::function<void(Component&)>& call);
+
+  HandleTable& Handles() { return handles_; }
+
+ private:
+  friend class Object;
+  friend class Component;
+  friend class Transform;
+  struct RoutineEntry;
+  struct InvokeEntry;
+  struct DelayedDestroy;
+
+  void Attach(Object& o, std::unique_ptr<Component> c, std::uint32_t phases);
+  void Awaken(Component* c);
+  void CallEnable(Component* c);
+  void CallDisable(Component* c);
+  void SetComponentEnabled(Component* c, bool enabled);
+  void RefreshActive(Object& o);
+  void ApplyActive(Object& o, bool active);
+  void StopComponentTasks(Component* c);
+  void MarkDestroyed(Object& o);
+  void MarkDestroyed(Component& c);
+  void RunPendingStarts();
+  void RunPhase(std::uint32_t phase, void (Component::*fn)(), const char* moment);
+  void RunInvokes();
+  void RunRoutines();
+  void RunDelayedDestroys();
+  void Flush();
+  void Reroot(Object& o, Scene* scene, bool asRoot);
+
+  // Routines and delayed calls, used by Component.
+  RoutineId StartRoutine(Component* owner, std::string name, Routine r);
+  void StopRoutines(Component* owner, std::string_view name, std::uint64_t id, bool all);
+  void AddInvoke(Component* owner, std::string_view method, float delay, float repeat);
+  bool HasInvoke(const Component* owner, std::string_view method, bool any) const;
+  void CancelInvokes(Component* owner, std::string_view method, bool all);
+
+  World* previous_ = nullptr;
+  HandleTable handles_;
+  Clock clock_;
+  std::vector<std::unique_ptr<Object>> objects_;
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  Scene* activeScene_ = nullptr;
+  Scene* survivors_ = nullptr;
+  std::vector<Component*> phaseLists_[3];
+  std::vector<Component*> pendingStart_;
+  std::vector<Component*> batch_;
+  int batchDepth_ = 0;
+  std::vector<Object*> destroyedObjects_;
+  std::vector<Component*> destroyedComponents_;
+  std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  std::vector<std::unique_ptr<InvokeEntry>> invokes_;
+  std::vector<DelayedDestroy> delayedDestroys_;
+  std::vector<std::unique_ptr<System>> systems_;
+  std::uint64_t nextSerial_ = 0;
+  std::uint64_t nextRoutineId_ = 0;
+  int errorCount_ = 0;
+  bool quitRequested_ = false;
+  bool quitDone_ = false;
+  bool tearingDown_ = false;
+};
+
+}  // namespace plat
