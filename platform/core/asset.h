@@ -16,7 +16,7 @@ namespace plat {
 
 class Asset : public Reflected {
  public:
-  static constexpr const char* kTypeName = "Asset";
+  static constexpr const char* TypeName() { return "Asset"; }
   const std::string& Name() const { return name_; }
   void SetName(std::string n) { name_ = std::move(n); }
   // Path relative to the asset folder, or empty for an asset made in code.

@@ -28,7 +28,7 @@ struct RoutineId {
 
 class Component : public Reflected {
  public:
-  static constexpr const char* kTypeName = "Component";
+  static constexpr const char* TypeName() { return "Component"; }
   Component() = default;
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
@@ -103,8 +103,8 @@ class Component : public Reflected {
 // fields. Put it first in the class body.
 #define PLAT_COMPONENT(T, Base)                                                  \
  public:                                                                         \
-  using Super = Base;                                                            \
-  static constexpr const char* kTypeName = #T;                                   \
+  using Super [[maybe_unused]] = Base;                                           \
+  static constexpr const char* TypeName() { return #T; }                                   \
   const ::plat::TypeInfo& Type() const override { return ::plat::TypeOf<T>(); }  \
                                                                                  \
  private:
@@ -128,10 +128,10 @@ std::uint32_t PhasesOf() {
 template <class T>
 TypeInfo BuildType() {
   TypeInfo info;
-  info.name = T::kTypeName;
+  info.name = T::TypeName();
   if constexpr (requires { typename T::Super; }) {
     using S = typename T::Super;
-    if constexpr (!std::is_same_v<S, Component> && !std::is_same_v<S, Reflected> && requires { S::kTypeName; } &&
+    if constexpr (!std::is_same_v<S, Component> && !std::is_same_v<S, Reflected> && requires { S::TypeName(); } &&
                   !std::is_same_v<S, T>) {
       info.base = &TypeOf<S>();
     }
