@@ -1,6 +1,8 @@
-#include "demo.h"
+// Components of the demo scene (assets/scenes/demo.json): objects moved by
+// routines and delayed calls.
 
 #include "platform/core/world.h"
+#include "platform/scene/loader.h"
 
 namespace brindle_app {
 namespace {
@@ -74,28 +76,25 @@ class DemoSpawner : public Component {
  public:
   float interval = 0.5f;
   int spawned = 0;
+  std::shared_ptr<Template> spark;
   static void Declare(TypeBuilder<DemoSpawner>& t) {
-    t.Field("interval", &DemoSpawner::interval).Field("spawned", &DemoSpawner::spawned);
+    t.Field("interval", &DemoSpawner::interval).Field("spawned", &DemoSpawner::spawned).Field("spark", &DemoSpawner::spark);
     t.Method("Spawn", &DemoSpawner::Spawn);
   }
   void Start() override { InvokeRepeating("Spawn", 0, interval); }
   void Spawn() {
-    Object* o = GetWorld().CreateObject("Spark " + std::to_string(++spawned), &Tf());
+    ++spawned;
+    Object* o;
+    if (spark) {
+      o = Instantiate(spark, &Tf());
+    } else {
+      o = GetWorld().CreateObject("Spark", &Tf());
+      o->AddComponent<DemoMover>();
+    }
     o->Tf().SetLocalRotation(AngleAxis(spawned * 37.0f, axis::kUp));
-    o->AddComponent<DemoMover>();
   }
 };
 PLAT_REGISTER(DemoSpawner);
 }  // namespace
-
-void BuildDemo(World& world) {
-  Object* orbiter = world.CreateObject("Orbiter");
-  orbiter->AddComponent<DemoOrbiter>();
-  Object* hopper = world.CreateObject("Hopper", &orbiter->Tf());
-  hopper->AddComponent<DemoHopper>();
-  Object* spawner = world.CreateObject("Spawner");
-  spawner->Tf().SetPosition({0, 0.5f, 0});
-  spawner->AddComponent<DemoSpawner>();
-}
 
 }  // namespace brindle_app

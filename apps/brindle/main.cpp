@@ -5,18 +5,49 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
-#include "demo.h"
 #include "options.h"
 #include "platform/app/summary.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
+#include "platform/scene/dump.h"
+#include "platform/scene/loader.h"
+#include "platform/scene/scene_manager.h"
 
 namespace {
 constexpr double kDefaultHeadlessSeconds = 10.0;
+
+int RunCheck(const std::vector<std::string>& files) {
+  int bad = 0;
+  for (const std::string& f : files) {
+    auto errors = plat::CheckFile(f);
+    for (auto& e : errors) std::cout << e << "\n";
+    if (errors.empty()) std::cout << f << ": ok\n";
+    bad += errors.empty() ? 0 : 1;
+  }
+  return bad ? 2 : 0;
 }
+
+// A build-list name or index, else a scene file path.
+void LoadStartScene(const std::string& which) {
+  using plat::SceneManager;
+  if (which.empty()) {
+    SceneManager::LoadScene(0);
+    return;
+  }
+  bool digits = which.find_first_not_of("0123456789") == std::string::npos;
+  if (digits) {
+    SceneManager::LoadScene(std::stoi(which));
+  } else if (SceneManager::BuildIndexByName(which) >= 0) {
+    SceneManager::LoadScene(which);
+  } else {
+    SceneManager::LoadSceneFile(which);
+  }
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Brindle: push a plow, wind the curl, bridge the gaps, win the race."};
@@ -26,6 +57,7 @@ int main(int argc, char** argv) {
 
   plat::Log::Init(opt.verbose);
   plat::Random::InitState(opt.seed);
+  if (!opt.check.empty()) return RunCheck(opt.check);
 
   bool headless = opt.headless;
   if (!headless) {
@@ -35,8 +67,15 @@ int main(int argc, char** argv) {
   if (headless && opt.frames < 0 && opt.seconds < 0) opt.seconds = kDefaultHeadlessSeconds;
 
   plat::World world;
-  brindle_app::BuildDemo(world);
-  std::string sceneName = "Demo";
+  try {
+    LoadStartScene(opt.scene);
+  } catch (const plat::ContentError& e) {
+    for (auto& m : e.Errors()) std::cerr << m << "\n";
+    return 2;
+  } catch (const std::exception& e) {
+    std::cerr << "brindle: " << e.what() << "\n";
+    return 2;
+  }
 
   const double dt = 1.0 / opt.fps;
   long frames = 0;
@@ -51,8 +90,11 @@ int main(int argc, char** argv) {
   double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
   world.Quit();
 
+  if (!opt.dumpState.empty()) plat::WriteStateDump(world, opt.dumpState);
   if (opt.summary) {
     const plat::Clock& c = world.GetClock();
+    plat::Scene* active = world.ActiveScene();
+    std::string sceneName = active ? active->Name() : "";
     plat::Summary::AddField("scene", [&] { return plat::Json(sceneName); });
     plat::Summary::AddField("frames", [&] { return plat::Json(frames); });
     plat::Summary::AddField("gameSeconds", [&] { return plat::Json(c.time); });

@@ -13,6 +13,10 @@ void AddOptions(CLI::App& app, Options& o) {
   app.add_option("--fps", o.fps, "Headless frame rate")->check(CLI::Range(1, 1000));
   app.add_flag("--verbose", o.verbose, "Log information and debug messages");
   app.add_flag("--summary", o.summary, "Print one JSON line of figures at exit");
+  app.add_option("--scene", o.scene, "Start scene: a build-list name or index, or a scene file path (default: index 0)");
+  app.add_option("--check", o.check, "Validate scene, template and settings files, print every error, exit 2 on any")
+      ->expected(1, -1);
+  app.add_option("--dump-state", o.dumpState, "At exit, write the loaded scenes in the scene format to FILE");
 }
 
 }  // namespace brindle_app

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -19,6 +20,9 @@ struct Options {
   int fps = 60;          // headless frame rate
   bool verbose = false;
   bool summary = false;
+  std::string scene;                 // build name, build index or scene file path
+  std::vector<std::string> check;    // files to validate, then exit
+  std::string dumpState;             // write the loaded scenes here at exit
 };
 
 void AddOptions(CLI::App& app, Options& options);

@@ -134,15 +134,14 @@ struct FieldTraits<Vec4> {
   static void Read(Vec4& v, const Json& j, FieldReader&) { VecTraits<4>::Read(v, j); }
   static Json Write(const Vec4& v, FieldWriter&) { return VecTraits<4>::Write(v); }
 };
-// Rotations are authored as Euler angles in degrees.
+// Rotations: authored as three Euler angles in degrees, or as four
+// quaternion components [x, y, z, w], the exact form dumps use.
+void ReadRotation(Quat& v, const Json& j);
+Json WriteRotation(const Quat& v);
 template <>
 struct FieldTraits<Quat> {
-  static void Read(Quat& v, const Json& j, FieldReader&) {
-    Vec3 e;
-    VecTraits<3>::Read(e, j);
-    v = Euler(e);
-  }
-  static Json Write(const Quat& v, FieldWriter&) { return VecTraits<3>::Write(EulerAngles(v)); }
+  static void Read(Quat& v, const Json& j, FieldReader&) { ReadRotation(v, j); }
+  static Json Write(const Quat& v, FieldWriter&) { return WriteRotation(v); }
 };
 
 template <class T>

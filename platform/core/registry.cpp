@@ -50,3 +50,23 @@ std::vector<const TypeInfo*> Registry::All() {
 }
 
 }  // namespace plat
+
+namespace plat {
+
+void ReadRotation(Quat& v, const Json& j) {
+  if (j.is_array() && j.size() == 4) {
+    Vec4 q;
+    VecTraits<4>::Read(q, j);
+    v = Quat(q.w, q.x, q.y, q.z);
+    return;
+  }
+  if (!j.is_array() || j.size() != 3)
+    throw FieldError(std::string("expected Euler angles [x, y, z] or a quaternion [x, y, z, w], got ") + j.type_name());
+  Vec3 e;
+  VecTraits<3>::Read(e, j);
+  v = Euler(e);
+}
+
+Json WriteRotation(const Quat& v) { return Json::array({v.x, v.y, v.z, v.w}); }
+
+}  // namespace plat

@@ -36,8 +36,16 @@ void Transform::SetLocalPosition(Vec3 p) {
   localPosition_ = p;
   MarkDirty();
 }
+namespace {
+// Renormalise only when needed, so that stored rotations round-trip exactly.
+Quat Unit(Quat q) {
+  float d = glm::dot(q, q);
+  return std::fabs(d - 1.0f) > 1e-6f ? glm::normalize(q) : q;
+}
+}  // namespace
+
 void Transform::SetLocalRotation(Quat q) {
-  localRotation_ = glm::normalize(q);
+  localRotation_ = Unit(q);
   MarkDirty();
 }
 void Transform::SetLocalScale(Vec3 s) {
@@ -46,7 +54,7 @@ void Transform::SetLocalScale(Vec3 s) {
 }
 void Transform::SetLocalUnchecked(Vec3 p, Quat q, Vec3 s) {
   localPosition_ = p;
-  localRotation_ = glm::normalize(q);
+  localRotation_ = Unit(q);
   localScale_ = s;
   MarkDirty();
 }

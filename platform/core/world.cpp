@@ -207,6 +207,11 @@ bool World::IsSceneAlive(const Scene* s) const {
 void World::UnloadScene(Scene* s) {
   if (!s || !IsSceneAlive(s)) return;
   for (Object* r : std::vector<Object*>(s->roots_)) MarkDestroyed(*r);
+  if (InCallback()) {
+    s->loaded_ = false;
+    if (std::find(pendingUnloads_.begin(), pendingUnloads_.end(), s) == pendingUnloads_.end()) pendingUnloads_.push_back(s);
+    return;
+  }
   Flush();
   s->loaded_ = false;
   handles_.Release(s->handle_);
@@ -659,6 +664,9 @@ void World::Tick(double unscaled) {
 
   RunDelayedDestroys();
   Flush();
+  std::vector<Scene*> unloads;
+  unloads.swap(pendingUnloads_);
+  for (Scene* s : unloads) UnloadScene(s);
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame();
 }
 

@@ -52,7 +52,8 @@ class World {
   // anything.
   std::vector<Scene*> LoadedScenes() const;
   Scene* SurvivorScene() const { return survivors_; }
-  // Destroys every object of the scene and removes it.
+  // Destroys every object of the scene and removes it; from inside a
+  // callback the scene goes at the end of the frame.
   void UnloadScene(Scene* scene);
   bool IsSceneAlive(const Scene* scene) const;
 
@@ -113,6 +114,7 @@ class World {
   // logged with the object and component.
   template <class F>
   void SafeCall(Component* c, const char* moment, F&& f) {
+    ++callbackDepth_;
     try {
       f();
     } catch (const std::exception& e) {
@@ -120,7 +122,10 @@ class World {
     } catch (...) {
       ReportError(c, moment, "unknown error");
     }
+    --callbackDepth_;
   }
+  // Whether a component callback is running: memory may not be freed then.
+  bool InCallback() const { return callbackDepth_ > 0; }
   void ReportError(Component* c, const char* moment, const char* what);
   int ErrorCount() const { return errorCount_; }
 
@@ -183,6 +188,8 @@ class World {
   std::uint64_t nextSerial_ = 0;
   std::uint64_t nextRoutineId_ = 0;
   int errorCount_ = 0;
+  int callbackDepth_ = 0;
+  std::vector<Scene*> pendingUnloads_;
   bool quitRequested_ = false;
   bool quitDone_ = false;
   bool tearingDown_ = false;

@@ -1,0 +1,117 @@
+#include "platform/scene/dump.h"
+
+#include <fstream>
+#include <map>
+
+#include "platform/core/asset.h"
+
+namespace plat {
+namespace {
+
+using OJson = nlohmann::ordered_json;
+
+// The path a reference uses: names from the scene root, "[n]" for the n-th
+// later sibling of the same name, as the loader numbers them.
+std::string PathOf(const Object* o) {
+  const Transform* parent = o->Tf().Parent();
+  int index = 0;
+  if (parent) {
+    for (Transform* c : parent->Children()) {
+      if (&c->Obj() == o) break;
+      if (!c->Obj().IsDestroyed() && c->Obj().Name() == o->Name()) ++index;
+    }
+  } else if (o->GetScene()) {
+    for (Object* r : o->GetScene()->Roots()) {
+      if (r == o) break;
+      if (!r->IsDestroyed() && r->Name() == o->Name()) ++index;
+    }
+  }
+  std::string self = index == 0 ? o->Name() : o->Name() + "[" + std::to_string(index) + "]";
+  return parent ? PathOf(&parent->Obj()) + "/" + self : self;
+}
+
+class DumpWriter : public FieldWriter {
+ public:
+  explicit DumpWriter(const Scene* scene) : scene_(scene) {}
+  Json WriteObject(const Object* o) override {
+    if (!o || !IsAlive(o)) return nullptr;
+    Json j = {{"object", PathOf(o)}};
+    if (o->GetScene() != scene_ && o->GetScene()) j["scene"] = o->GetScene()->Name();
+    return j;
+  }
+  Json WriteComponent(const Component* c) override {
+    if (!c || !IsAlive(c)) return nullptr;
+    Json j = {{"component", PathOf(&c->Obj())}, {"type", c->Type().name}};
+    if (c->Obj().GetScene() != scene_ && c->Obj().GetScene()) j["scene"] = c->Obj().GetScene()->Name();
+    return j;
+  }
+  Json WriteAsset(const Asset* a) override {
+    if (!a) return nullptr;
+    if (a->Path().empty()) return Json{{"unsaved", a->Name()}};
+    return a->Path();
+  }
+
+ private:
+  const Scene* scene_;
+};
+
+OJson Vec(Vec3 v) { return OJson::array({v.x, v.y, v.z}); }
+
+OJson DumpObject(const Object& o, DumpWriter& w) {
+  OJson j = OJson::object();
+  j["name"] = o.Name();
+  j["tag"] = o.Tag();
+  j["layer"] = o.Layer();
+  j["active"] = o.ActiveSelf();
+  Quat q = o.Tf().LocalRotation();
+  j["transform"] = {{"position", Vec(o.Tf().LocalPosition())},
+                    {"rotation", OJson::array({q.x, q.y, q.z, q.w})},
+                    {"scale", Vec(o.Tf().LocalScale())}};
+  OJson comps = OJson::array();
+  for (auto& c : o.Components()) {
+    if (c->IsDestroyed()) continue;
+    OJson cj = OJson::object();
+    cj["type"] = c->Type().name;
+    cj["enabled"] = c->Enabled();
+    OJson fields = OJson::object();
+    for (const FieldInfo* f : c->Type().AllFields()) fields[f->name] = OJson::parse(f->write(*c, w).dump());
+    cj["fields"] = std::move(fields);
+    comps.push_back(std::move(cj));
+  }
+  j["components"] = std::move(comps);
+  OJson children = OJson::array();
+  for (Transform* c : o.Tf().Children())
+    if (!c->Obj().IsDestroyed()) children.push_back(DumpObject(c->Obj(), w));
+  j["children"] = std::move(children);
+  return j;
+}
+
+OJson DumpScene(const Scene& s) {
+  DumpWriter w(&s);
+  OJson j = OJson::object();
+  j["scene"] = s.Name();
+  OJson objs = OJson::array();
+  for (Object* r : s.Roots())
+    if (!r->IsDestroyed()) objs.push_back(DumpObject(*r, w));
+  j["objects"] = std::move(objs);
+  return j;
+}
+
+}  // namespace
+
+std::string DumpState(const World& world) {
+  auto scenes = world.LoadedScenes();
+  if (scenes.size() == 1) return DumpScene(*scenes[0]).dump(1) + "\n";
+  OJson all = OJson::object();
+  all["scenes"] = OJson::array();
+  for (Scene* s : scenes) all["scenes"].push_back(DumpScene(*s));
+  return all.dump(1) + "\n";
+}
+
+void WriteStateDump(const World& world, const std::string& path) {
+  std::ofstream out(path, std::ios::binary);
+  if (!out) throw Error("cannot write the state dump to '" + path + "'");
+  out << DumpState(world);
+}
+
+}  // namespace plat
