@@ -29,8 +29,8 @@ Path Circle(glm::vec2 centre) {
   Path path;
   for (int i = 0; i < 10; ++i) {
     const float angle = (-90.0f + (-360.0f / 10) * i) * kDegToRad;
-    path.push_back(
-        VectorEx::ToVector2i({centre.x + 0.6f * std::cos(angle), centre.y + 0.6f * std::sin(angle)}));
+    path.push_back(VectorEx::ToVector2i(
+        {centre.x + 0.6f * std::cos(angle), centre.y + 0.6f * std::sin(angle)}));
   }
   return path;
 }
@@ -38,8 +38,8 @@ Path Circle(glm::vec2 centre) {
 // A circle whose centre lies `distance` from the block centre: its rim
 // reaches distance − 0.6 from the centre, so it bites off part of the block.
 Path BitingCircle(float distance, float degrees) {
-  return Circle(kBlockCentre + distance * glm::vec2(std::cos(degrees * kDegToRad),
-                                                    std::sin(degrees * kDegToRad)));
+  return Circle(kBlockCentre +
+                distance * glm::vec2(std::cos(degrees * kDegToRad), std::sin(degrees * kDegToRad)));
 }
 
 double Area(const Paths& paths) {
@@ -53,7 +53,9 @@ struct Case {
   Path clip;
 };
 
-Case Fresh() { return {{InitialBlockSquare(kX, kY, kGrid.blockSizeScaled)}, BitingCircle(0.65f, 30)}; }
+Case Fresh() {
+  return {{InitialBlockSquare(kX, kY, kGrid.blockSizeScaled)}, BitingCircle(0.65f, 30)};
+}
 
 // 100 cuts from all round, each a little deeper than the ones before, so each
 // removes material; the measured cut goes deeper again.
@@ -106,10 +108,18 @@ void WholeBlockClip(benchmark::State& state, const Case& c) {
   state.counters["triangles"] = static_cast<double>(g.triangles.size() / 3);
 }
 
-void BM_BareDifference_Fresh(benchmark::State& state) { BareDifference(state, Fresh()); }
-void BM_BareDifference_After100Cuts(benchmark::State& state) { BareDifference(state, AfterCuts()); }
-void BM_ClipBlock_Fresh(benchmark::State& state) { WholeBlockClip(state, Fresh()); }
-void BM_ClipBlock_After100Cuts(benchmark::State& state) { WholeBlockClip(state, AfterCuts()); }
+void BM_BareDifference_Fresh(benchmark::State& state) {
+  BareDifference(state, Fresh());
+}
+void BM_BareDifference_After100Cuts(benchmark::State& state) {
+  BareDifference(state, AfterCuts());
+}
+void BM_ClipBlock_Fresh(benchmark::State& state) {
+  WholeBlockClip(state, Fresh());
+}
+void BM_ClipBlock_After100Cuts(benchmark::State& state) {
+  WholeBlockClip(state, AfterCuts());
+}
 
 BENCHMARK(BM_BareDifference_Fresh);
 BENCHMARK(BM_BareDifference_After100Cuts);

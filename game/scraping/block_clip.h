@@ -4,9 +4,8 @@
 // the rebuild. The terrain component loops over the blocks a clip overlaps
 // and calls ClipBlock for each.
 
-#include <polyclipping/clipper.hpp>
-
 #include <glm/glm.hpp>
+#include <polyclipping/clipper.hpp>
 
 #include "game/scraping/block_geometry.h"
 

@@ -10,11 +10,9 @@
 // first, then the side-wall triangles.
 
 #include <cstdint>
-#include <vector>
-
-#include <polyclipping/clipper.hpp>
-
 #include <glm/glm.hpp>
+#include <polyclipping/clipper.hpp>
+#include <vector>
 
 #include "game/scraping/block_simplification.h"
 

@@ -8,12 +8,10 @@
 // The state is class-wide: the terrain sets the tolerance and the current
 // block bounds right before each block rebuild, and rebuilds never interleave.
 
-#include <optional>
-#include <vector>
-
-#include <polyclipping/clipper.hpp>
-
 #include <glm/glm.hpp>
+#include <optional>
+#include <polyclipping/clipper.hpp>
+#include <vector>
 
 namespace tulvane::brindle {
 

@@ -1,9 +1,8 @@
 #pragma once
 // The shape a terrain subtracts from its blocks, seen from the terrain.
 
-#include <polyclipping/clipper.hpp>
-
 #include <glm/glm.hpp>
+#include <polyclipping/clipper.hpp>
 
 namespace tulvane::brindle {
 

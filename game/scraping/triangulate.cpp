@@ -3,7 +3,9 @@
 namespace tulvane::brindle {
 namespace {
 
-glm::vec2 Xy(const glm::vec3& v) { return {v.x, v.y}; }
+glm::vec2 Xy(const glm::vec3& v) {
+  return {v.x, v.y};
+}
 
 }  // namespace
 

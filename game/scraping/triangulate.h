@@ -4,9 +4,8 @@
 // triangles found before the attempts ran out.
 
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 namespace tulvane::brindle {
 

@@ -3,9 +3,8 @@
 // 64-bit integers so that the polygon difference is exact; one integer unit
 // is 0.00001 world units.
 
-#include <polyclipping/clipper.hpp>
-
 #include <glm/glm.hpp>
+#include <polyclipping/clipper.hpp>
 
 namespace tulvane::brindle {
 

@@ -17,7 +17,9 @@ constexpr ClipperLib::cInt kS = 25000;
 constexpr double kBlockArea = static_cast<double>(kS) * kS;
 
 // A 4 × 4 grid of 0.25 blocks, depth 1.
-BlockGrid Grid4x4() { return BlockGrid{4, 4, kS, 1.0f, 1.0f, 1.0f}; }
+BlockGrid Grid4x4() {
+  return BlockGrid{4, 4, kS, 1.0f, 1.0f, 1.0f};
+}
 
 BlockGeometry InitialBlock(int x, int y, const BlockGrid& grid) {
   BlockGeometry g;

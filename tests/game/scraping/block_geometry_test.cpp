@@ -14,7 +14,9 @@ using ClipperLib::Paths;
 constexpr ClipperLib::cInt kS = 25000;  // a 0.25 block
 
 // A 3 × 3 grid of 0.25 blocks: 0.75 × 0.75, depth 0.5.
-BlockGrid Grid3x3() { return BlockGrid{3, 3, kS, 0.75f, 0.75f, 0.5f}; }
+BlockGrid Grid3x3() {
+  return BlockGrid{3, 3, kS, 0.75f, 0.75f, 0.5f};
+}
 
 BlockGeometry InitialBlock(int x, int y, const BlockGrid& grid) {
   BlockGeometry g;
@@ -53,10 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
         RimCase{"Interior", 1, 1, Grid3x3(), {}},
         RimCase{"BottomEdge", 1, 0, Grid3x3(), {{{0.25f, 0.0f}, {0.5f, 0.0f}}}},
         RimCase{"LeftEdge", 0, 1, Grid3x3(), {{{0.0f, 0.5f}, {0.0f, 0.25f}}}},
-        RimCase{"LowerLeftCorner", 0, 0, Grid3x3(),
-                {{{0.0f, 0.25f}, {0.0f, 0.0f}, {0.25f, 0.0f}}}},
-        RimCase{"UpperRightCorner", 2, 2, Grid3x3(),
-                {{{0.75f, 0.5f}, {0.75f, 0.75f}, {0.5f, 0.75f}}}},
+        RimCase{"LowerLeftCorner", 0, 0, Grid3x3(), {{{0.0f, 0.25f}, {0.0f, 0.0f}, {0.25f, 0.0f}}}},
+        RimCase{
+            "UpperRightCorner", 2, 2, Grid3x3(), {{{0.75f, 0.5f}, {0.75f, 0.75f}, {0.5f, 0.75f}}}},
         // A grid of one block: every side is rim, one closed chain.
         RimCase{"SingleBlock",
                 0,

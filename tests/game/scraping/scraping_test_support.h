@@ -5,12 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <vector>
-
-#include <polyclipping/clipper.hpp>
-
 #include <glm/glm.hpp>
+#include <polyclipping/clipper.hpp>
+#include <vector>
 
 #include "game/scraping/block_simplification.h"
 #include "game/scraping/vector_ex.h"

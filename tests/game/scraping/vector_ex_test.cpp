@@ -30,8 +30,7 @@ INSTANTIATE_TEST_SUITE_P(BothSigns, VectorExTruncation,
                                            TruncationCase{0.000009f, 0},
                                            TruncationCase{0.000019f, 1},
                                            TruncationCase{2.5f, 250000},
-                                           TruncationCase{0.25f, 25000},
-                                           TruncationCase{0.0f, 0}));
+                                           TruncationCase{0.25f, 25000}, TruncationCase{0.0f, 0}));
 
 TEST_F(ScrapingTest, IntegerPointConvertsBackInSinglePrecision) {
   const ClipperLib::IntPoint p{-123456, 2500000};
@@ -47,10 +46,8 @@ TEST_F(ScrapingTest, IntegerPointConvertsBackInSinglePrecision) {
 TEST_F(ScrapingTest, NonFiniteAndHugeCoordinatesSaturateInsteadOfOverflowing) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   EXPECT_EQ(VectorEx::ToVector2i({nan, 0.0f}).X, 0);
-  EXPECT_EQ(VectorEx::ToVector2i({1e20f, -1e20f}).X,
-            std::numeric_limits<ClipperLib::cInt>::max());
-  EXPECT_EQ(VectorEx::ToVector2i({1e20f, -1e20f}).Y,
-            std::numeric_limits<ClipperLib::cInt>::min());
+  EXPECT_EQ(VectorEx::ToVector2i({1e20f, -1e20f}).X, std::numeric_limits<ClipperLib::cInt>::max());
+  EXPECT_EQ(VectorEx::ToVector2i({1e20f, -1e20f}).Y, std::numeric_limits<ClipperLib::cInt>::min());
 }
 
 }  // namespace
