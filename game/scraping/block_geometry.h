@@ -1,0 +1,40 @@
+#pragma once
+// The renderable slab of one block as plain data: the simplified polygons,
+// the top face and the side walls, and the edge-collider chains. Coordinates
+// are in the terrain plane (the block object sits at the terrain's origin).
+//
+// Layout: top-face vertices first (each polygon's points in reverse order, at
+// z = 0, texture coordinates spanning the whole terrain), then four
+// side-wall vertices per chain segment (p at z = 0, p at z = depth, q at
+// z = 0, q at z = depth, texture coordinate (0, 0)); top-face triangles
+// first, then the side-wall triangles.
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <polyclipping/clipper.hpp>
+#include <vector>
+
+#include "game/scraping/block_simplification.h"
+
+namespace tulvane::brindle {
+
+struct BlockGeometry {
+  // The block's material in simplified form; the next clip subtracts from it.
+  ClipperLib::Paths polygons;
+  std::vector<glm::vec3> vertices;
+  std::vector<glm::vec2> uvs;
+  std::vector<uint32_t> triangles;
+  // One collider polyline per chain, in contour direction (material on the left).
+  EdgeChains edgesList;
+
+  // Extent of the vertices' bounding box; zero when there are none.
+  glm::vec3 BoundsSize() const;
+};
+
+// Rebuilds geometry from a new polygon list. Reads the class-wide bounds and
+// tolerance of BlockSimplification, which the caller sets for this block first.
+// Buffers are reused between rebuilds.
+void UpdateGeometryWithMoreVertices(const ClipperLib::Paths& inPolygons, float width, float height,
+                                    float depth, BlockGeometry& geometry);
+
+}  // namespace tulvane::brindle

@@ -1,0 +1,46 @@
+#pragma once
+// Per-block polygon simplification. Points close to the bounds of the block
+// being rebuilt are never removed, so neighbouring blocks keep matching
+// vertices on their shared side; the simplified contour is also cut into the
+// polylines that become the block's edge colliders (segments along a bound
+// line are block borders and get none).
+//
+// The state is class-wide: the terrain sets the tolerance and the current
+// block bounds right before each block rebuild, and rebuilds never interleave.
+
+#include <glm/glm.hpp>
+#include <optional>
+#include <polyclipping/clipper.hpp>
+#include <vector>
+
+namespace tulvane::brindle {
+
+using EdgeChain = std::vector<glm::vec2>;
+using EdgeChains = std::vector<EdgeChain>;
+
+class BlockSimplification {
+ public:
+  // Bits of GetMask: which bound line a point lies on.
+  static constexpr int kLowerX = 1;
+  static constexpr int kUpperX = 2;
+  static constexpr int kLowerY = 4;
+  static constexpr int kUpperY = 8;
+
+  // Tolerance in integer units; 0 keeps every point.
+  static ClipperLib::cInt epsilon;
+  static ClipperLib::IntPoint currentLowerPoint;
+  static ClipperLib::IntPoint currentUpperPoint;
+
+  // The simplified polygon, or nothing for a polygon of fewer than 2 points.
+  // Appends the contour's collider polylines to outEdges.
+  static std::optional<ClipperLib::Path> Execute(const ClipperLib::Path& polygon,
+                                                 EdgeChains& outEdges);
+  // Marks removable points between a and b with 1 in mask.
+  static void RamerDouglasPeucker(const ClipperLib::Path& polygon, std::vector<int>& mask, int a,
+                                  int b, int& removeCount);
+  static int GetMask(const ClipperLib::IntPoint& p);
+  // True when p lies farther than epsilon inside all four current bounds.
+  static bool PointNotLieOnEdges(const ClipperLib::IntPoint& p);
+};
+
+}  // namespace tulvane::brindle
