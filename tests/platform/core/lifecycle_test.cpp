@@ -114,6 +114,14 @@ TEST_F(LifecycleTest, ErrorInACallbackEndsOnlyThatCallback) {
   EXPECT_EQ(w.ErrorCount() - before, 3);
 }
 
+// Counts its frame updates into a counter that outlives it.
+class Counter : public Component {
+  PLAT_COMPONENT(Counter, Component)
+ public:
+  int* sink = nullptr;
+  void Update() override { ++*sink; }
+};
+
 TEST_F(LifecycleTest, DestroyingFromInsideCallbacksIsSafe) {
   struct Killer : Component {
     PLAT_COMPONENT(Killer, Component)
@@ -124,16 +132,17 @@ TEST_F(LifecycleTest, DestroyingFromInsideCallbacksIsSafe) {
       GetWorld().Destroy(&Obj());
     }
   };
-  std::vector<Probe*> probes;
+  int victimUpdates = 0;
   Object* k = w.CreateObject("Killer");
   auto* killer = k->AddComponent<Killer>();
   for (int i = 0; i < 5; ++i) {
     Object* v = w.CreateObject("V" + std::to_string(i));
-    probes.push_back(AddProbe(v, "v" + std::to_string(i)));
+    v->AddComponent<Counter>()->sink = &victimUpdates;
+    AddProbe(v, "v" + std::to_string(i));
     killer->victims.push_back(v);
   }
   w.Tick(1.0 / 60);
-  for (Probe* p : probes) EXPECT_EQ(p->updates, 0) << "victims marked before their turn get no frame call";
+  EXPECT_EQ(victimUpdates, 0) << "victims marked before their turn get no frame call";
   EXPECT_EQ(w.ObjectCount(), 0u);
   EXPECT_EQ(log.Count("v0.OnDestroy"), 1);
 }

@@ -156,8 +156,8 @@ class FrameLogger : public Probe {
 };
 
 TEST(DelayedCalls, ZeroDelayRunsBeforeTheNextFrameStep) {
+  plat_test::CallLog log;  // outlives the world, whose teardown still logs
   World w;
-  plat_test::CallLog log;
   auto* c = w.CreateObject("A")->AddComponent<FrameLogger>();
   c->log = &log;
   w.Tick(1.0 / 60);
