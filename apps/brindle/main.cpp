@@ -13,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
+#include "platform/input/input_script.h"
 
 namespace {
 constexpr double kDefaultHeadlessSeconds = 10.0;
@@ -38,6 +39,15 @@ int main(int argc, char** argv) {
   brindle_app::BuildDemo(world);
   std::string sceneName = "Demo";
 
+  plat::InputSession input;
+  try {
+    if (!opt.inputFile.empty()) input.Play(opt.inputFile);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "brindle: %s\n", e.what());
+    return 2;
+  }
+  if (!opt.recordFile.empty()) input.Record(opt.recordFile);
+
   const double dt = 1.0 / opt.fps;
   long frames = 0;
   auto wallStart = std::chrono::steady_clock::now();
@@ -45,11 +55,16 @@ int main(int argc, char** argv) {
     if (opt.frames >= 0 && frames >= opt.frames) break;
     // Compare in frames so a float clock never adds or drops a last frame.
     if (opt.seconds >= 0 && frames >= static_cast<long>(opt.seconds * opt.fps + 0.5)) break;
-    world.Tick(dt);
+    world.Tick(input.BeginFrame(dt));
     ++frames;
   }
   double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
   world.Quit();
+  try {
+    input.Finish();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "brindle: %s\n", e.what());
+  }
 
   if (opt.summary) {
     const plat::Clock& c = world.GetClock();

@@ -19,6 +19,8 @@ struct Options {
   int fps = 60;          // headless frame rate
   bool verbose = false;
   bool summary = false;
+  std::string inputFile;   // scripted input to play
+  std::string recordFile;  // where to write the session's input
 };
 
 void AddOptions(CLI::App& app, Options& options);
