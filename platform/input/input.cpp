@@ -134,16 +134,28 @@ class InputSystem : public System {
   }
 };
 
-InputSystem& Sys() { return World::Get().RequireSystem<InputSystem>(); }
+InputSystem& Sys() {
+  return World::Get().RequireSystem<InputSystem>();
+}
 
 }  // namespace
 
-InputState& Input::Raw() { return Sys().raw; }
-void Input::BeginFrame(float dt) { Sys().Begin(dt); }
+InputState& Input::Raw() {
+  return Sys().raw;
+}
+void Input::BeginFrame(float dt) {
+  Sys().Begin(dt);
+}
 
-bool Input::PointerDown() { return GetMouseButtonDown(0); }
-bool Input::PointerHeld() { return GetMouseButton(0); }
-bool Input::PointerReleased() { return GetMouseButtonUp(0); }
+bool Input::PointerDown() {
+  return GetMouseButtonDown(0);
+}
+bool Input::PointerHeld() {
+  return GetMouseButton(0);
+}
+bool Input::PointerReleased() {
+  return GetMouseButtonUp(0);
+}
 Vec2 Input::PointerPosition() {
   const InputSystem& s = Sys();
   return s.touchLast ? s.touchPosition : s.mousePosition;
@@ -165,13 +177,17 @@ bool Input::GetMouseButtonUp(int b) {
   return s.mouse[b].up || (b == 0 && s.primaryTouch.up);
 }
 
-int Input::TouchCount() { return static_cast<int>(Sys().touches.size()); }
+int Input::TouchCount() {
+  return static_cast<int>(Sys().touches.size());
+}
 const Touch& Input::GetTouch(int i) {
   const auto& t = Sys().touches;
   if (i < 0 || i >= static_cast<int>(t.size()))
     throw Error("touch " + std::to_string(i) + " out of range of " + std::to_string(t.size()));
   return t[static_cast<std::size_t>(i)];
 }
-const std::vector<Touch>& Input::Touches() { return Sys().touches; }
+const std::vector<Touch>& Input::Touches() {
+  return Sys().touches;
+}
 
 }  // namespace plat

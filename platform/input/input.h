@@ -30,7 +30,7 @@ class Input {
   // Called by the app before each World::Tick, with the frame's unscaled time.
   static void BeginFrame(float unscaledDeltaTime);
 
-  static bool PointerDown();      // went down this frame
+  static bool PointerDown();  // went down this frame
   static bool PointerHeld();
   static bool PointerReleased();  // went up this frame
   static Vec2 PointerPosition();

@@ -12,10 +12,14 @@ namespace {
 
 const char* TypeName(PointerEventType t) {
   switch (t) {
-    case PointerEventType::kDown: return "down";
-    case PointerEventType::kMove: return "move";
-    case PointerEventType::kUp: return "up";
-    case PointerEventType::kCancel: return "cancel";
+    case PointerEventType::kDown:
+      return "down";
+    case PointerEventType::kMove:
+      return "move";
+    case PointerEventType::kUp:
+      return "up";
+    case PointerEventType::kCancel:
+      return "cancel";
   }
   return "move";
 }
@@ -27,7 +31,8 @@ std::uint64_t ReadFrame(const Json& e, const std::string& where) {
 }
 
 float ReadNumber(const Json& e, const char* key, const std::string& where) {
-  if (!e.contains(key) || !e[key].is_number()) throw Error(where + ": \"" + key + "\" must be a number");
+  if (!e.contains(key) || !e[key].is_number())
+    throw Error(where + ": \"" + key + "\" must be a number");
   return e[key].get<float>();
 }
 
@@ -65,7 +70,8 @@ InputScript InputScript::FromJson(const Json& j) {
     if (!ft.is_array()) throw Error("input script: \"frameTimes\" must be an array");
     for (std::size_t i = 0; i < ft.size(); ++i) {
       if (!ft[i].is_number() || ft[i].get<double>() < 0)
-        throw Error("input script: frameTimes[" + std::to_string(i) + "] must be a number of at least 0");
+        throw Error("input script: frameTimes[" + std::to_string(i) +
+                    "] must be a number of at least 0");
       s.frameTimes.push_back(ft[i].get<double>());
     }
   }
@@ -88,16 +94,24 @@ InputScript InputScript::FromJson(const Json& j) {
       }
       ScriptedEvent se;
       se.frame = frame;
-      if (type == "down") se.event.type = PointerEventType::kDown;
-      else if (type == "move") se.event.type = PointerEventType::kMove;
-      else if (type == "up") se.event.type = PointerEventType::kUp;
-      else if (type == "cancel") se.event.type = PointerEventType::kCancel;
-      else throw Error(where + ": unknown type '" + type + "'");
+      if (type == "down")
+        se.event.type = PointerEventType::kDown;
+      else if (type == "move")
+        se.event.type = PointerEventType::kMove;
+      else if (type == "up")
+        se.event.type = PointerEventType::kUp;
+      else if (type == "cancel")
+        se.event.type = PointerEventType::kCancel;
+      else
+        throw Error(where + ": unknown type '" + type + "'");
       se.event.position = {ReadNumber(e, "x", where), ReadNumber(e, "y", where)};
       std::string source = e.value("source", std::string("mouse"));
-      if (source == "mouse") se.event.source = PointerSource::kMouse;
-      else if (source == "touch") se.event.source = PointerSource::kTouch;
-      else throw Error(where + ": unknown source '" + source + "'");
+      if (source == "mouse")
+        se.event.source = PointerSource::kMouse;
+      else if (source == "touch")
+        se.event.source = PointerSource::kTouch;
+      else
+        throw Error(where + ": unknown source '" + source + "'");
       if (e.contains("id")) {
         if (!e["id"].is_number_integer()) throw Error(where + ": \"id\" must be an integer");
         se.event.id = e["id"].get<int>();
@@ -130,11 +144,15 @@ Json InputScript::ToJson() const {
   for (std::size_t i = 0; i <= events.size(); ++i) {
     std::uint64_t frame = i < events.size() ? events[i].frame : UINT64_MAX;
     for (; r < resizes.size() && resizes[r].frame <= frame; ++r)
-      ev.push_back({{"frame", resizes[r].frame}, {"type", "resize"}, {"width", resizes[r].width},
+      ev.push_back({{"frame", resizes[r].frame},
+                    {"type", "resize"},
+                    {"width", resizes[r].width},
                     {"height", resizes[r].height}});
     if (i == events.size()) break;
     const ScriptedEvent& e = events[i];
-    Json o = {{"frame", e.frame}, {"type", TypeName(e.event.type)}, {"x", e.event.position.x},
+    Json o = {{"frame", e.frame},
+              {"type", TypeName(e.event.type)},
+              {"x", e.event.position.x},
               {"y", e.event.position.y}};
     if (e.event.source == PointerSource::kTouch) o["source"] = "touch";
     if (e.event.id != 0) o["id"] = e.event.id;
@@ -159,9 +177,11 @@ void InputPlayer::Feed(std::uint64_t frame, InputState& raw) {
     started_ = true;
     raw.SetScreenSize(script_.screenWidth, script_.screenHeight);
   }
-  for (; nextResize_ < script_.resizes.size() && script_.resizes[nextResize_].frame <= frame; ++nextResize_)
+  for (; nextResize_ < script_.resizes.size() && script_.resizes[nextResize_].frame <= frame;
+       ++nextResize_)
     raw.SetScreenSize(script_.resizes[nextResize_].width, script_.resizes[nextResize_].height);
-  for (; nextEvent_ < script_.events.size() && script_.events[nextEvent_].frame <= frame; ++nextEvent_)
+  for (; nextEvent_ < script_.events.size() && script_.events[nextEvent_].frame <= frame;
+       ++nextEvent_)
     raw.Push(script_.events[nextEvent_].event);
 }
 
@@ -182,8 +202,12 @@ void InputRecorder::Capture(std::uint64_t frame, double frameTime, const InputSt
   script_.frameTimes[frame - 1] = frameTime;
 }
 
-void InputSession::Play(const std::string& path) { Play(InputScript::Load(path)); }
-void InputSession::Play(InputScript script) { player_.emplace(std::move(script)); }
+void InputSession::Play(const std::string& path) {
+  Play(InputScript::Load(path));
+}
+void InputSession::Play(InputScript script) {
+  player_.emplace(std::move(script));
+}
 
 void InputSession::Record(std::string path) {
   recording_ = true;

@@ -30,7 +30,7 @@ struct InputScript {
   int screenHeight = 1920;
   std::vector<ScriptedEvent> events;  // by frame, in order within a frame
   std::vector<ScreenSizeChange> resizes;
-  std::vector<double> frameTimes;     // unscaled seconds of frames 1, 2, ...
+  std::vector<double> frameTimes;  // unscaled seconds of frames 1, 2, ...
 
   // The frame time of `frame`, when the script has one.
   std::optional<double> FrameTime(std::uint64_t frame) const;

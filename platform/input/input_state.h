@@ -15,8 +15,8 @@ enum class PointerEventType { kDown, kMove, kUp, kCancel };
 struct PointerEvent {
   PointerEventType type = PointerEventType::kMove;
   PointerSource source = PointerSource::kMouse;
-  int id = 0;         // mouse button, or finger id
-  Vec2 position{0};   // pixels, origin at the bottom left of the screen
+  int id = 0;        // mouse button, or finger id
+  Vec2 position{0};  // pixels, origin at the bottom left of the screen
   // A mouse event a backend made up from a touch; dropped, since touches
   // drive the primary pointer themselves.
   bool synthetic = false;

@@ -8,8 +8,12 @@
 
 namespace plat {
 
-void Camera::Awake() { RenderData::Add(RenderData::Get().cameras_, this); }
-void Camera::OnDestroy() { RenderData::Remove(RenderData::Get().cameras_, this); }
+void Camera::Awake() {
+  RenderData::Add(RenderData::Get().cameras_, this);
+}
+void Camera::OnDestroy() {
+  RenderData::Remove(RenderData::Get().cameras_, this);
+}
 
 Camera* Camera::Main() {
   Camera* first = nullptr;
@@ -51,17 +55,21 @@ Ray Camera::ViewportPointToRay(Vec3 v) const {
   return r;
 }
 
-Ray Camera::ScreenPointToRay(Vec3 s) const { return ViewportPointToRay(ScreenToViewportPoint(s)); }
+Ray Camera::ScreenPointToRay(Vec3 s) const {
+  return ViewportPointToRay(ScreenToViewportPoint(s));
+}
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
   Vec3 local = glm::inverse(Tf().Rotation()) * (world - Tf().Position());
   float tanHalf = std::tan(0.5f * fieldOfView * kDeg2Rad);
   if (local.z == 0) return {0.5f, 0.5f, 0};
-  return {0.5f + 0.5f * local.x / (local.z * tanHalf * Aspect()), 0.5f + 0.5f * local.y / (local.z * tanHalf),
-          local.z};
+  return {0.5f + 0.5f * local.x / (local.z * tanHalf * Aspect()),
+          0.5f + 0.5f * local.y / (local.z * tanHalf), local.z};
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+  return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
 
 Vec3 Camera::ViewportToWorldPoint(Vec3 v) const {
   float tanHalf = std::tan(0.5f * fieldOfView * kDeg2Rad);
@@ -69,7 +77,9 @@ Vec3 Camera::ViewportToWorldPoint(Vec3 v) const {
   return Tf().Position() + Tf().Rotation() * local;
 }
 
-Vec3 Camera::ScreenToWorldPoint(Vec3 s) const { return ViewportToWorldPoint(ScreenToViewportPoint(s)); }
+Vec3 Camera::ScreenToWorldPoint(Vec3 s) const {
+  return ViewportToWorldPoint(ScreenToViewportPoint(s));
+}
 
 Mat4 Camera::WorldToCameraMatrix() const {
   Mat4 m = glm::mat4_cast(Tf().Rotation());

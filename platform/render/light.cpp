@@ -5,10 +5,16 @@
 
 namespace plat {
 
-void Light::Awake() { RenderData::Add(RenderData::Get().lights_, this); }
-void Light::OnDestroy() { RenderData::Remove(RenderData::Get().lights_, this); }
+void Light::Awake() {
+  RenderData::Add(RenderData::Get().lights_, this);
+}
+void Light::OnDestroy() {
+  RenderData::Remove(RenderData::Get().lights_, this);
+}
 
-Vec3 Light::Direction() const { return glm::normalize(Tf().Forward()); }
+Vec3 Light::Direction() const {
+  return glm::normalize(Tf().Forward());
+}
 
 Light* Light::Main() {
   for (Light* l : RenderData::Get().Lights())

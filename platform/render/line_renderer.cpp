@@ -16,8 +16,12 @@ void CheckIndex(int i, int n) {
 }
 }  // namespace
 
-void LineRenderer::Awake() { RenderData::Add(RenderData::Get().lines_, this); }
-void LineRenderer::OnDestroy() { RenderData::Remove(RenderData::Get().lines_, this); }
+void LineRenderer::Awake() {
+  RenderData::Add(RenderData::Get().lines_, this);
+}
+void LineRenderer::OnDestroy() {
+  RenderData::Remove(RenderData::Get().lines_, this);
+}
 
 void LineRenderer::SetPositionCount(int count) {
   if (count < 0) throw Error("line point count " + std::to_string(count) + " is negative");

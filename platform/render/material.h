@@ -18,7 +18,9 @@ class Material : public Asset {
   std::string shader = "lit";
 
   static void Declare(TypeBuilder<Material>& t) {
-    t.Field("color", &Material::color).Field("texture", &Material::texture).Field("shader", &Material::shader);
+    t.Field("color", &Material::color)
+        .Field("texture", &Material::texture)
+        .Field("shader", &Material::shader);
   }
   static std::shared_ptr<Material> Create(Vec4 color = {1, 1, 1, 1}, std::string shader = "lit");
   // A copy with " (Instance)" added to the name, made in code.

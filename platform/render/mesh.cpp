@@ -10,7 +10,9 @@ Vec3 NormalizeOrZero(Vec3 v) {
   float len = glm::length(v);
   return len > 0 ? v / len : Vec3(0);
 }
-std::string Count(std::size_t n) { return std::to_string(n); }
+std::string Count(std::size_t n) {
+  return std::to_string(n);
+}
 }  // namespace
 
 std::shared_ptr<Mesh> Mesh::Create(std::string name) {
@@ -49,7 +51,8 @@ void Mesh::SetVertices(std::vector<Vec3> vertices) {
 
 void Mesh::SetTriangles(std::vector<std::uint32_t> indices) {
   if (indices.size() % 3 != 0)
-    throw Error("mesh '" + Name() + "': " + Count(indices.size()) + " indices are not whole triangles");
+    throw Error("mesh '" + Name() + "': " + Count(indices.size()) +
+                " indices are not whole triangles");
   for (std::uint32_t i : indices)
     if (i >= vertices_.size())
       throw Error("mesh '" + Name() + "': index " + Count(i) + " is out of range of " +
@@ -61,8 +64,8 @@ void Mesh::SetTriangles(std::vector<std::uint32_t> indices) {
 
 void Mesh::SetUVs(std::vector<Vec2> uvs) {
   if (!uvs.empty() && uvs.size() != vertices_.size())
-    throw Error("mesh '" + Name() + "': " + Count(uvs.size()) + " UVs for " + Count(vertices_.size()) +
-                " vertices");
+    throw Error("mesh '" + Name() + "': " + Count(uvs.size()) + " UVs for " +
+                Count(vertices_.size()) + " vertices");
   uvs_ = std::move(uvs);
   Touch({0, VertexCount()}, {});
 }
@@ -155,14 +158,15 @@ void Mesh::AppendVertices(std::span<const Vec3> vertices, std::span<const Vec2> 
   const std::uint32_t newCount = oldCount + static_cast<std::uint32_t>(vertices.size());
   const bool hasUVs = oldCount > 0 ? !uvs_.empty() : !uvs.empty();
   if (uvs.size() != (hasUVs ? vertices.size() : 0))
-    throw Error("mesh '" + Name() + "': " + Count(uvs.size()) + " UVs for " + Count(vertices.size()) +
-                " appended vertices");
+    throw Error("mesh '" + Name() + "': " + Count(uvs.size()) + " UVs for " +
+                Count(vertices.size()) + " appended vertices");
   if (indices.size() % 3 != 0)
-    throw Error("mesh '" + Name() + "': " + Count(indices.size()) + " indices are not whole triangles");
+    throw Error("mesh '" + Name() + "': " + Count(indices.size()) +
+                " indices are not whole triangles");
   for (std::uint32_t i : indices)
     if (i >= newCount)
-      throw Error("mesh '" + Name() + "': index " + Count(i) + " is out of range of " + Count(newCount) +
-                  " vertices");
+      throw Error("mesh '" + Name() + "': index " + Count(i) + " is out of range of " +
+                  Count(newCount) + " vertices");
   BeginTracking();
 
   vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
@@ -194,7 +198,8 @@ void Mesh::AppendVertices(std::span<const Vec3> vertices, std::span<const Vec2> 
 void Mesh::RemoveLast(std::uint32_t vertexCount, std::uint32_t indexCount) {
   if (vertexCount > VertexCount() || indexCount > IndexCount() || indexCount % 3 != 0)
     throw Error("mesh '" + Name() + "': cannot drop " + Count(vertexCount) + " vertices and " +
-                Count(indexCount) + " indices of " + Count(VertexCount()) + " and " + Count(IndexCount()));
+                Count(indexCount) + " indices of " + Count(VertexCount()) + " and " +
+                Count(IndexCount()));
   BeginTracking();
   const std::uint32_t newCount = VertexCount() - vertexCount;
   const std::uint32_t newIndices = IndexCount() - indexCount;
@@ -224,7 +229,8 @@ void Mesh::RemoveLast(std::uint32_t vertexCount, std::uint32_t indexCount) {
   lastTouched_ = static_cast<std::uint32_t>(scratch_.size());
 
   UpdateBoundsFromRunning();
-  IndexRange dirty = scratch_.empty() ? IndexRange{} : IndexRange{scratch_.front(), scratch_.back() + 1};
+  IndexRange dirty =
+      scratch_.empty() ? IndexRange{} : IndexRange{scratch_.front(), scratch_.back() + 1};
   Touch(dirty, {});
 }
 
@@ -235,8 +241,9 @@ void Mesh::SetVertexRange(std::uint32_t first, std::span<const Vec3> vertices,
     throw Error("mesh '" + Name() + "': vertices " + Count(first) + " to " + Count(first + count) +
                 " are out of range of " + Count(VertexCount()));
   if (!uvs.empty() && (uvs.size() != vertices.size() || uvs_.empty()))
-    throw Error("mesh '" + Name() + "': " + Count(uvs.size()) + " UVs for " + Count(vertices.size()) +
-                " rewritten vertices of a mesh with " + Count(uvs_.size()) + " UVs");
+    throw Error("mesh '" + Name() + "': " + Count(uvs.size()) + " UVs for " +
+                Count(vertices.size()) + " rewritten vertices of a mesh with " +
+                Count(uvs_.size()) + " UVs");
   BeginTracking();
   std::copy(vertices.begin(), vertices.end(), vertices_.begin() + first);
   std::copy(uvs.begin(), uvs.end(), uvs_.begin() + first);
@@ -256,7 +263,8 @@ void Mesh::SetVertexRange(std::uint32_t first, std::span<const Vec3> vertices,
   lastTouched_ = static_cast<std::uint32_t>(below) + (VertexCount() - first);
 
   UpdateBoundsFromRunning();
-  IndexRange dirty = scratch_.empty() ? IndexRange{} : IndexRange{scratch_.front(), scratch_.back() + 1};
+  IndexRange dirty =
+      scratch_.empty() ? IndexRange{} : IndexRange{scratch_.front(), scratch_.back() + 1};
   Touch(dirty, {});
 }
 

@@ -89,7 +89,12 @@ class Mesh : public Asset {
   void ClampDirty();
   // Incremental state: triangles per vertex (ascending) and running bounds.
   void BeginTracking();
-  void DropTracking() { tracking_ = false; adjacency_.clear(); runMin_.clear(); runMax_.clear(); }
+  void DropTracking() {
+    tracking_ = false;
+    adjacency_.clear();
+    runMin_.clear();
+    runMax_.clear();
+  }
   void RebuildRunningBounds(std::uint32_t from);
   void UpdateBoundsFromRunning();
   void RecomputeNormal(std::uint32_t v);

@@ -6,8 +6,12 @@
 
 namespace plat {
 
-void MeshRenderer::Awake() { RenderData::Add(RenderData::Get().meshRenderers_, this); }
-void MeshRenderer::OnDestroy() { RenderData::Remove(RenderData::Get().meshRenderers_, this); }
+void MeshRenderer::Awake() {
+  RenderData::Add(RenderData::Get().meshRenderers_, this);
+}
+void MeshRenderer::OnDestroy() {
+  RenderData::Remove(RenderData::Get().meshRenderers_, this);
+}
 
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> m) {
   material_ = std::move(m);
@@ -27,7 +31,9 @@ Bounds MeshRenderer::LocalBounds() const {
   return f && f->mesh ? f->mesh->GetBounds() : Bounds{};
 }
 
-Bounds MeshRenderer::WorldBounds() const { return WorldBoundsOf(LocalBounds(), Tf().LocalToWorld()); }
+Bounds MeshRenderer::WorldBounds() const {
+  return WorldBoundsOf(LocalBounds(), Tf().LocalToWorld());
+}
 
 Bounds MeshRenderer::WorldBoundsOf(const Bounds& local, const Mat4& localToWorld) {
   return local.Transformed(localToWorld);

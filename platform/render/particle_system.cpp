@@ -35,7 +35,9 @@ void ParticleSystem::Awake() {
   RenderData::Add(RenderData::Get().particles_, this);
   if (playOnAwake) Play(false);
 }
-void ParticleSystem::OnDestroy() { RenderData::Remove(RenderData::Get().particles_, this); }
+void ParticleSystem::OnDestroy() {
+  RenderData::Remove(RenderData::Get().particles_, this);
+}
 
 std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) {
   if (!withChildren) return {this};
@@ -82,7 +84,8 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::Simulate(float dt) {
   if (dt <= 0) return;
-  const Vec3 g = (worldSpace ? kGravity : glm::inverse(Tf().Rotation()) * kGravity) * gravityModifier;
+  const Vec3 g =
+      (worldSpace ? kGravity : glm::inverse(Tf().Rotation()) * kGravity) * gravityModifier;
   for (Particle& p : particles_) {
     p.velocity += g * dt;
     p.position += p.velocity * dt;

@@ -18,7 +18,8 @@ struct Builder {
 
   // Skips slivers of zero area (the poles of a sphere), and turns each
   // triangle so that it faces away from `inside(point)`.
-  void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c, const std::function<Vec3(Vec3)>& inside) {
+  void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c,
+                const std::function<Vec3(Vec3)>& inside) {
     Vec3 n = glm::cross(v[b] - v[a], v[c] - v[a]);
     if (glm::dot(n, n) < 1e-14f) return;
     Vec3 centroid = (v[a] + v[b] + v[c]) / 3.0f;

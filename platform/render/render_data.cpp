@@ -7,9 +7,13 @@
 
 namespace plat {
 
-RenderData::RenderData() { RegisterBuiltinMeshes(); }
+RenderData::RenderData() {
+  RegisterBuiltinMeshes();
+}
 
-RenderData& RenderData::Get() { return World::Get().RequireSystem<RenderData>(); }
+RenderData& RenderData::Get() {
+  return World::Get().RequireSystem<RenderData>();
+}
 
 void RenderData::PostUpdate() {
   for (std::size_t i = 0; i < particles_.size(); ++i)

@@ -13,14 +13,21 @@
 
 namespace plat {
 
-void TrailRenderer::Awake() { RenderData::Add(RenderData::Get().trails_, this); }
-void TrailRenderer::OnDestroy() { RenderData::Remove(RenderData::Get().trails_, this); }
+void TrailRenderer::Awake() {
+  RenderData::Add(RenderData::Get().trails_, this);
+}
+void TrailRenderer::OnDestroy() {
+  RenderData::Remove(RenderData::Get().trails_, this);
+}
 
-void TrailRenderer::AddPosition(Vec3 p) { points_.push_back({p, Time::Now()}); }
+void TrailRenderer::AddPosition(Vec3 p) {
+  points_.push_back({p, Time::Now()});
+}
 
 Vec3 TrailRenderer::GetPosition(int i) const {
   if (i < 0 || i >= PositionCount())
-    throw Error("trail point " + std::to_string(i) + " out of range of " + std::to_string(PositionCount()));
+    throw Error("trail point " + std::to_string(i) + " out of range of " +
+                std::to_string(PositionCount()));
   return points_[static_cast<std::size_t>(i)].position;
 }
 
@@ -33,7 +40,8 @@ void TrailRenderer::Record() {
   }
   if (!emitting) return;
   Vec3 p = Tf().Position();
-  if (points_.empty() || glm::distance(points_.back().position, p) >= minVertexDistance) AddPosition(p);
+  if (points_.empty() || glm::distance(points_.back().position, p) >= minVertexDistance)
+    AddPosition(p);
 }
 
 void TrailRenderer::BakeMesh(Mesh& mesh, const Camera* camera, bool useTransform) const {

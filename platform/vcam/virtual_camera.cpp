@@ -36,14 +36,21 @@ void VirtualCamera::Declare(TypeBuilder<VirtualCamera>& t) {
 
 void VirtualCamera::Awake() {
   auto& s = VirtualCameraSystem::Get();
-  if (std::find(s.cameras.begin(), s.cameras.end(), this) == s.cameras.end()) s.cameras.push_back(this);
+  if (std::find(s.cameras.begin(), s.cameras.end(), this) == s.cameras.end())
+    s.cameras.push_back(this);
   state_.rawPosition = Tf().Position();
   state_.rawOrientation = Tf().Rotation();
 }
-void VirtualCamera::OnEnable() { activation_ = VirtualCameraSystem::Get().nextActivation++; }
-void VirtualCamera::OnDestroy() { RemoveFrom(VirtualCameraSystem::Get().cameras, this); }
+void VirtualCamera::OnEnable() {
+  activation_ = VirtualCameraSystem::Get().nextActivation++;
+}
+void VirtualCamera::OnDestroy() {
+  RemoveFrom(VirtualCameraSystem::Get().cameras, this);
+}
 
-bool VirtualCamera::IsLive() const { return VirtualCameraSystem::Get().IsLive(*this); }
+bool VirtualCamera::IsLive() const {
+  return VirtualCameraSystem::Get().IsLive(*this);
+}
 
 void VirtualCamera::RunExtensions(CameraStage stage, float dt) {
   for (VirtualCameraExtension* e : Obj().GetComponents<VirtualCameraExtension>()) {
@@ -62,7 +69,8 @@ void VirtualCamera::UpdateState(float dt, bool snap) {
   state_ = s;
 
   if (Object* f = follow.Get()) {
-    Vec3 offset = binding == FollowBinding::kTarget ? f->Tf().Rotation() * followOffset : followOffset;
+    Vec3 offset =
+        binding == FollowBinding::kTarget ? f->Tf().Rotation() * followOffset : followOffset;
     Vec3 desired = f->Tf().Position() + offset;
     Vec3 p = state_.rawPosition;
     for (int i = 0; i < 3; ++i) p[i] += (desired[i] - p[i]) * Approach(dt, damping[i], snap);
@@ -89,9 +97,13 @@ void VirtualCameraBrain::Awake() {
   auto& s = VirtualCameraSystem::Get();
   if (std::find(s.brains.begin(), s.brains.end(), this) == s.brains.end()) s.brains.push_back(this);
 }
-void VirtualCameraBrain::OnDestroy() { RemoveFrom(VirtualCameraSystem::Get().brains, this); }
+void VirtualCameraBrain::OnDestroy() {
+  RemoveFrom(VirtualCameraSystem::Get().brains, this);
+}
 
-bool VirtualCameraBrain::IsLive(const VirtualCamera& c) const { return live_.Get() == &c; }
+bool VirtualCameraBrain::IsLive(const VirtualCamera& c) const {
+  return live_.Get() == &c;
+}
 
 void VirtualCameraBrain::UpdateCamera(float dt) {
   VirtualCamera* next = VirtualCameraSystem::Get().Highest();
@@ -104,7 +116,9 @@ void VirtualCameraBrain::UpdateCamera(float dt) {
   if (Camera* cam = GetComponent<Camera>()) cam->fieldOfView = s.fieldOfView;
 }
 
-VirtualCameraSystem& VirtualCameraSystem::Get() { return World::Get().RequireSystem<VirtualCameraSystem>(); }
+VirtualCameraSystem& VirtualCameraSystem::Get() {
+  return World::Get().RequireSystem<VirtualCameraSystem>();
+}
 
 VirtualCamera* VirtualCameraSystem::Highest() const {
   VirtualCamera* best = nullptr;

@@ -14,8 +14,8 @@ class VirtualCameraExtension : public Component {
  public:
   // Called on enabled extensions after each stage of the live camera, with
   // the frame's game delta time.
-  virtual void PostPipelineStageCallback(VirtualCamera& camera, CameraStage stage, CameraState& state,
-                                         float deltaTime) = 0;
+  virtual void PostPipelineStageCallback(VirtualCamera& camera, CameraStage stage,
+                                         CameraState& state, float deltaTime) = 0;
 };
 
 }  // namespace plat

@@ -1,3 +1,5 @@
+#include "platform/input/input.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "platform/core/world.h"
-#include "platform/input/input.h"
 #include "platform/input/input_script.h"
 
 namespace {
@@ -26,7 +27,9 @@ class PointerLog : public Component {
   }
 };
 
-InputScript Script(const char* json) { return InputScript::FromJson(Json::parse(json)); }
+InputScript Script(const char* json) {
+  return InputScript::FromJson(Json::parse(json));
+}
 
 std::vector<PointerLog::Entry> RunScript(const InputScript& script, int frames, float timeScale) {
   World w;
@@ -63,7 +66,7 @@ TEST(Input, PointerDownHeldReleasedInTheRightFramesAlsoAtTimeScaleZero) {
 TEST(Input, ATapWithinOneFrameIsSeenInTwoFrames) {
   auto f = RunScript(Script(R"({"events":[{"frame":1,"type":"down","x":1,"y":1},
                                      {"frame":1,"type":"up","x":1,"y":1}]})"),
-               3, 1);
+                     3, 1);
   EXPECT_TRUE(f[0].down);
   EXPECT_FALSE(f[0].up);
   EXPECT_TRUE(f[1].up);

@@ -1,8 +1,9 @@
+#include "platform/render/camera.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/world.h"
 #include "platform/input/input.h"
-#include "platform/render/camera.h"
 
 namespace {
 using namespace plat;

@@ -1,10 +1,11 @@
+#include "platform/render/mesh.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "platform/core/error.h"
 #include "platform/core/world.h"
-#include "platform/render/mesh.h"
 
 namespace {
 using namespace plat;
@@ -18,11 +19,15 @@ struct Band {
     float x = (slot % 2) ? 0.5f : 0.0f;
     return {x, -r * std::cos(a), r * std::sin(a)};
   }
-  static std::vector<Vec3> Ring(int k) { return {Point(k, 0), Point(k, 1), Point(k, 2), Point(k, 3)}; }
-  static std::vector<Vec2> RingUV(int k) { return {{0, k * 0.1f}, {1, k * 0.1f}, {0, k * 0.1f}, {1, k * 0.1f}}; }
+  static std::vector<Vec3> Ring(int k) {
+    return {Point(k, 0), Point(k, 1), Point(k, 2), Point(k, 3)};
+  }
+  static std::vector<Vec2> RingUV(int k) {
+    return {{0, k * 0.1f}, {1, k * 0.1f}, {0, k * 0.1f}, {1, k * 0.1f}};
+  }
   static std::vector<std::uint32_t> Joint(std::uint32_t n) {
-    return {n, n - 3, n + 1, n, n - 4, n - 3, n + 2, n + 3, n - 1, n + 2, n - 1, n - 2,
-            n - 2, n, n + 2, n - 2, n - 4, n, n + 1, n - 1, n + 3, n + 1, n - 3, n - 1};
+    return {n,     n - 3, n + 1, n,     n - 4, n - 3, n + 2, n + 3, n - 1, n + 2, n - 1, n - 2,
+            n - 2, n,     n + 2, n - 2, n - 4, n,     n + 1, n - 1, n + 3, n + 1, n - 3, n - 1};
   }
   // The whole band of `rings` rings, built the plain way.
   static void Build(Mesh& m, int rings) {

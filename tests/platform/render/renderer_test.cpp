@@ -110,9 +110,10 @@ TEST(Primitives, FacesPointOutwardsAndBuiltinsRegisterOnce) {
     const char* name;
     std::shared_ptr<Mesh> mesh;
     Vec3 size;
-  } cases[] = {{"box", MakeBoxMesh(), {1, 1, 1}},          {"sphere", MakeSphereMesh(), {1, 1, 1}},
-               {"capsule", MakeCapsuleMesh(), {1, 2, 1}},  {"cylinder", MakeCylinderMesh(), {1, 2, 1}},
-               {"plane", MakePlaneMesh(), {10, 0, 10}},    {"quad", MakeQuadMesh(), {1, 1, 0}}};
+  } cases[] = {
+      {"box", MakeBoxMesh(), {1, 1, 1}},         {"sphere", MakeSphereMesh(), {1, 1, 1}},
+      {"capsule", MakeCapsuleMesh(), {1, 2, 1}}, {"cylinder", MakeCylinderMesh(), {1, 2, 1}},
+      {"plane", MakePlaneMesh(), {10, 0, 10}},   {"quad", MakeQuadMesh(), {1, 1, 0}}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
     const Mesh& m = *c.mesh;

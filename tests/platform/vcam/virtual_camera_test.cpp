@@ -1,10 +1,11 @@
+#include "platform/vcam/virtual_camera.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
-#include "platform/vcam/virtual_camera.h"
 #include "platform/vcam/virtual_camera_brain.h"
 #include "platform/vcam/virtual_camera_extension.h"
 
@@ -48,8 +49,8 @@ TEST(VirtualCamera, CallsExtensionsAfterEachStage) {
   Rig r;
   auto* ext = r.vcamObj->AddComponent<HeightLock>();
   r.w.Tick(0.02);
-  const std::vector<CameraStage> order = {CameraStage::kBody, CameraStage::kAim, CameraStage::kNoise,
-                                          CameraStage::kFinalize};
+  const std::vector<CameraStage> order = {CameraStage::kBody, CameraStage::kAim,
+                                          CameraStage::kNoise, CameraStage::kFinalize};
   EXPECT_EQ(ext->stages, order);
   EXPECT_EQ(ext->live, std::vector<bool>(4, true));
   EXPECT_FLOAT_EQ(ext->lastDelta, 0.02f);
