@@ -16,6 +16,8 @@
 #include "platform/scene/dump.h"
 #include "platform/scene/loader.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/input/input_script.h"
+#include "platform/render/primitives.h"
 
 namespace {
 constexpr double kDefaultHeadlessSeconds = 10.0;
@@ -57,6 +59,7 @@ int main(int argc, char** argv) {
 
   plat::Log::Init(opt.verbose);
   plat::Random::InitState(opt.seed);
+  plat::RegisterBuiltinMeshes();
   if (!opt.check.empty()) return RunCheck(opt.check);
 
   bool headless = opt.headless;
@@ -77,6 +80,15 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  plat::InputSession input;
+  try {
+    if (!opt.inputFile.empty()) input.Play(opt.inputFile);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "brindle: %s\n", e.what());
+    return 2;
+  }
+  if (!opt.recordFile.empty()) input.Record(opt.recordFile);
+
   const double dt = 1.0 / opt.fps;
   long frames = 0;
   auto wallStart = std::chrono::steady_clock::now();
@@ -84,11 +96,16 @@ int main(int argc, char** argv) {
     if (opt.frames >= 0 && frames >= opt.frames) break;
     // Compare in frames so a float clock never adds or drops a last frame.
     if (opt.seconds >= 0 && frames >= static_cast<long>(opt.seconds * opt.fps + 0.5)) break;
-    world.Tick(dt);
+    world.Tick(input.BeginFrame(dt));
     ++frames;
   }
   double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
   world.Quit();
+  try {
+    input.Finish();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "brindle: %s\n", e.what());
+  }
 
   if (!opt.dumpState.empty()) plat::WriteStateDump(world, opt.dumpState);
   if (opt.summary) {

@@ -12,6 +12,9 @@ void AddOptions(CLI::App& app, Options& o) {
   app.add_option("--seed", o.seed, "Seed of the game's random generator");
   app.add_option("--fps", o.fps, "Headless frame rate")->check(CLI::Range(1, 1000));
   app.add_flag("--verbose", o.verbose, "Log information and debug messages");
+  app.add_option("--input", o.inputFile, "Play pointer input from a script (docs/input-format.md)")
+      ->check(CLI::ExistingFile);
+  app.add_option("--record", o.recordFile, "Record the session's pointer input and frame times to a file");
   app.add_flag("--summary", o.summary, "Print one JSON line of figures at exit");
   app.add_option("--scene", o.scene, "Start scene: a build-list name or index, or a scene file path (default: index 0)");
   app.add_option("--check", o.check, "Validate scene, template and settings files, print every error, exit 2 on any")

@@ -23,6 +23,8 @@ struct Options {
   std::string scene;                 // build name, build index or scene file path
   std::vector<std::string> check;    // files to validate, then exit
   std::string dumpState;             // write the loaded scenes here at exit
+  std::string inputFile;   // scripted input to play
+  std::string recordFile;  // where to write the session's input
 };
 
 void AddOptions(CLI::App& app, Options& options);
