@@ -13,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
+#include "platform/prefs/prefs.h"
 
 namespace {
 constexpr double kDefaultHeadlessSeconds = 10.0;
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
 
   plat::Log::Init(opt.verbose);
   plat::Random::InitState(opt.seed);
+  plat::Prefs::Open(opt.prefsPath.empty() ? plat::Prefs::DefaultPath() : opt.prefsPath);
 
   bool headless = opt.headless;
   if (!headless) {
@@ -50,6 +52,7 @@ int main(int argc, char** argv) {
   }
   double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
   world.Quit();
+  plat::Prefs::Close();
 
   if (opt.summary) {
     const plat::Clock& c = world.GetClock();

@@ -13,6 +13,8 @@ void AddOptions(CLI::App& app, Options& o) {
   app.add_option("--fps", o.fps, "Headless frame rate")->check(CLI::Range(1, 1000));
   app.add_flag("--verbose", o.verbose, "Log information and debug messages");
   app.add_flag("--summary", o.summary, "Print one JSON line of figures at exit");
+  app.add_option("--prefs", o.prefsPath,
+                 "Preference store file (default: $XDG_DATA_HOME/brindle/prefs.db)");
 }
 
 }  // namespace brindle_app

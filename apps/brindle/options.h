@@ -19,6 +19,7 @@ struct Options {
   int fps = 60;          // headless frame rate
   bool verbose = false;
   bool summary = false;
+  std::string prefsPath;  // empty: the user's data folder
 };
 
 void AddOptions(CLI::App& app, Options& options);
