@@ -18,6 +18,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/input/input_script.h"
 #include "platform/render/primitives.h"
+#include "platform/prefs/prefs.h"
 
 namespace {
 constexpr double kDefaultHeadlessSeconds = 10.0;
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
   plat::Random::InitState(opt.seed);
   plat::RegisterBuiltinMeshes();
   if (!opt.check.empty()) return RunCheck(opt.check);
+  plat::Prefs::Open(opt.prefsPath.empty() ? plat::Prefs::DefaultPath() : opt.prefsPath);
 
   bool headless = opt.headless;
   if (!headless) {
@@ -106,6 +108,7 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     std::fprintf(stderr, "brindle: %s\n", e.what());
   }
+  plat::Prefs::Close();
 
   if (!opt.dumpState.empty()) plat::WriteStateDump(world, opt.dumpState);
   if (opt.summary) {

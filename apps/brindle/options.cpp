@@ -20,6 +20,8 @@ void AddOptions(CLI::App& app, Options& o) {
   app.add_option("--check", o.check, "Validate scene, template and settings files, print every error, exit 2 on any")
       ->expected(1, -1);
   app.add_option("--dump-state", o.dumpState, "At exit, write the loaded scenes in the scene format to FILE");
+  app.add_option("--prefs", o.prefsPath,
+                 "Preference store file (default: $XDG_DATA_HOME/brindle/prefs.db)");
 }
 
 }  // namespace brindle_app

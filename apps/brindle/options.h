@@ -25,6 +25,7 @@ struct Options {
   std::string dumpState;             // write the loaded scenes here at exit
   std::string inputFile;   // scripted input to play
   std::string recordFile;  // where to write the session's input
+  std::string prefsPath;  // empty: the user's data folder
 };
 
 void AddOptions(CLI::App& app, Options& options);
