@@ -95,15 +95,13 @@ void CurlGeometry::IncreaseSpiral() {
   const auto n = static_cast<std::uint32_t>(vertices_.size());
   vertices_.resize(n + kVerticesPerRing, glm::vec3(0));
   uv_.resize(n + kVerticesPerRing, glm::vec2(0));
+  // clang-format off
   const std::uint32_t faces[kIndicesPerRing] = {
-      // outer face (slots 0 and 1)
-      n, n - 3, n + 1, n, n - 4, n - 3,
-      // inner face (slots 2 and 3)
-      n + 2, n + 3, n - 1, n + 2, n - 1, n - 2,
-      // side at width edge 0 (slots 0 and 2)
-      n - 2, n, n + 2, n - 2, n - 4, n,
-      // side at width edge `width` (slots 1 and 3)
-      n + 1, n - 1, n + 3, n + 1, n - 3, n - 1};
+      n, n - 3, n + 1,  n, n - 4, n - 3,      // outer face (slots 0 and 1)
+      n + 2, n + 3, n - 1,  n + 2, n - 1, n - 2,  // inner face (slots 2 and 3)
+      n - 2, n, n + 2,  n - 2, n - 4, n,      // side at width edge 0 (slots 0 and 2)
+      n + 1, n - 1, n + 3,  n + 1, n - 3, n - 1};  // side at width edge `width`
+  // clang-format on
   triangles_.insert(triangles_.end(), std::begin(faces), std::end(faces));
 }
 

@@ -7,10 +7,9 @@
 // changed since the last upload.
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "game/curl/curl_mesh_generator_settings.h"
 #include "game/curl/curl_ring_change.h"

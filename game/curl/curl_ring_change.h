@@ -14,7 +14,10 @@ struct RingRange {
   std::uint32_t end = 0;
   bool Empty() const { return end <= begin; }
   std::uint32_t Count() const { return Empty() ? 0 : end - begin; }
-  bool operator==(const RingRange&) const = default;
+  // Any two empty ranges are equal: nothing is nothing, wherever it starts.
+  bool operator==(const RingRange& o) const {
+    return (Empty() && o.Empty()) || (begin == o.begin && end == o.end);
+  }
 };
 
 struct CurlRingChange {
