@@ -179,6 +179,18 @@ TEST_F(CurlGeometryTest, DroppingSeveralRingsInOneFrameUploadsOnce) {
   ExpectChange(host.uploads.back(), {2, 3}, {3, 3}, {3, 7});
 }
 
+TEST_F(CurlGeometryTest, ARingDroppedAndAppendedBetweenUploadsCountsAsRewritten) {
+  for (float t = 6; t <= 36; t += 6) WindTo(g, t);
+  ASSERT_EQ(g.RingCount(), 4);
+  g.DecreaseSpiral();
+  g.DecreaseSpiral();
+  g.IncreaseSpiral();  // ring 2 again, not yet placed
+  g.UpdateMesh();
+  ExpectChange(host.uploads.back(), {2, 3}, {3, 3}, {3, 4});
+  EXPECT_EQ(host.mirrorVertices, g.Vertices());
+  EXPECT_EQ(host.mirrorUv, g.Uv());
+}
+
 TEST_F(CurlGeometryTest, DecreasingAOneRingCurlEmptiesIt) {
   WindTo(g, 6);
   g.DecreaseSpiral();
