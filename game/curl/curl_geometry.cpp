@@ -1,0 +1,162 @@
+#include "game/curl/curl_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/error.h"
+#include "platform/core/math.h"
+
+namespace tulvane::brindle {
+
+namespace {
+// Ring-space points and U coordinates of the four slots: outer then inner
+// surface, each at width edge 0 and at width edge `width`.
+struct Slot {
+  float x;  // times width
+  float y;  // times thickness
+  float u;
+};
+constexpr Slot kSlots[kVerticesPerRing] = {{0, 0, 0}, {1, 0, 1}, {0, 1, 0}, {1, 1, 1}};
+}  // namespace
+
+CurlGeometry::CurlGeometry(std::shared_ptr<const CurlMeshGeneratorSettings> settings,
+                           CurlGeometryHost* host)
+    : settings_(std::move(settings)), host_(host) {}
+
+void CurlGeometry::SetSettings(std::shared_ptr<const CurlMeshGeneratorSettings> settings) {
+  settings_ = std::move(settings);
+}
+
+const CurlMeshGeneratorSettings& CurlGeometry::Settings() const {
+  if (!settings_) throw plat::Error("curl geometry: no CurlMeshGeneratorSettings set");
+  return *settings_;
+}
+
+float CurlGeometry::GetRadius(float theta) const {
+  return Settings().RadiusOffset() + Settings().RadiusDividedByTheta() * theta;
+}
+
+float CurlGeometry::GetThetaFromVertexCount(int vertexCount) const {
+  return Settings().AngleBetweenSegments() * static_cast<float>(vertexCount / 4 - 1);
+}
+
+int CurlGeometry::GetVertexCountFromTheta(float theta) const {
+  return 4 * static_cast<int>(std::ceil(theta / Settings().AngleBetweenSegments())) + 4;
+}
+
+float CurlGeometry::GetNextMeshTheta() const {
+  float t = GetThetaFromVertexCount(VerticesCount());
+  return meshTheta_ < t ? t : t + Settings().AngleBetweenSegments();
+}
+
+void CurlGeometry::RotateLastRingToTheta(float ringTheta) {
+  // With no ring there is nothing to place; writing "the last four" would
+  // run before the start of the arrays.
+  if (vertices_.size() < kVerticesPerRing) return;
+  const CurlMeshGeneratorSettings& s = Settings();
+  const plat::Quat q = plat::Euler(s.RotationAxis() * ringTheta);
+  const float r = GetRadius(ringTheta);
+  const float v = r * r * s.UVMultiplierY();
+  const std::size_t first = vertices_.size() - kVerticesPerRing;
+  for (std::uint32_t i = 0; i < kVerticesPerRing; ++i) {
+    const glm::vec3 p(kSlots[i].x * s.Width(), kSlots[i].y * s.Thickness(), 0);
+    vertices_[first + i] = q * (p - plat::axis::kUp * r);
+    uv_[first + i] = glm::vec2(kSlots[i].u, v);
+  }
+  NoteRingWritten(static_cast<std::uint32_t>(first / kVerticesPerRing));
+  UpdateMesh();
+}
+
+void CurlGeometry::UpdateMesh() {
+  if (!host_ || !host_->UploadMesh(*this, PendingChange())) return;
+  uploadedRings_ = static_cast<std::uint32_t>(RingCount());
+  firstChangedRing_ = uploadedRings_;
+  meshTheta_ = theta_;
+}
+
+void CurlGeometry::CreateMesh() {
+  vertices_.assign(kVerticesPerRing, glm::vec3(0));
+  uv_.assign(kVerticesPerRing, glm::vec2(0));
+  triangles_ = {0, 3, 1, 0, 2, 3};
+  // Whatever was there before, ring 0 is new.
+  firstChangedRing_ = 0;
+  RotateLastRingToTheta(theta_);
+}
+
+void CurlGeometry::IncreaseSpiral() {
+  if (vertices_.size() < kVerticesPerRing) {
+    // The joining faces need a previous ring; the first ring gets the cap.
+    vertices_.assign(kVerticesPerRing, glm::vec3(0));
+    uv_.assign(kVerticesPerRing, glm::vec2(0));
+    triangles_ = {0, 3, 1, 0, 2, 3};
+    firstChangedRing_ = 0;
+    return;
+  }
+  const auto n = static_cast<std::uint32_t>(vertices_.size());
+  vertices_.resize(n + kVerticesPerRing, glm::vec3(0));
+  uv_.resize(n + kVerticesPerRing, glm::vec2(0));
+  // clang-format off
+  const std::uint32_t faces[kIndicesPerRing] = {
+      n, n - 3, n + 1,  n, n - 4, n - 3,      // outer face (slots 0 and 1)
+      n + 2, n + 3, n - 1,  n + 2, n - 1, n - 2,  // inner face (slots 2 and 3)
+      n - 2, n, n + 2,  n - 2, n - 4, n,      // side at width edge 0 (slots 0 and 2)
+      n + 1, n - 1, n + 3,  n + 1, n - 3, n - 1};  // side at width edge `width`
+  // clang-format on
+  triangles_.insert(triangles_.end(), std::begin(faces), std::end(faces));
+}
+
+void CurlGeometry::DecreaseSpiral() {
+  if (vertices_.size() < 5) {
+    // Never leave a ring without the cap: a lone ring goes entirely.
+    ResetSpiral();
+    return;
+  }
+  vertices_.resize(vertices_.size() - kVerticesPerRing);
+  uv_.resize(uv_.size() - kVerticesPerRing);
+  triangles_.resize(triangles_.size() - kIndicesPerRing);
+  NoteRingCountChanged();
+}
+
+void CurlGeometry::ModifyAndAddVertices() {
+  if (!(theta_ > meshTheta_)) return;
+  float t;
+  do {
+    t = std::min(GetNextMeshTheta(), theta_);
+    if (VerticesCount() < GetVertexCountFromTheta(t)) IncreaseSpiral();
+    RotateLastRingToTheta(t);
+    if (host_) host_->AdjustObjectTransform();
+    meshTheta_ = t;
+  } while (t < theta_);
+}
+
+void CurlGeometry::ModifyAndRemoveVertices() {
+  const int n = GetVertexCountFromTheta(theta_);
+  while (VerticesCount() > n) DecreaseSpiral();
+  RotateLastRingToTheta(theta_);
+  meshTheta_ = theta_;
+  if (host_) host_->AdjustObjectTransform();
+}
+
+void CurlGeometry::ResetSpiral() {
+  vertices_.clear();
+  uv_.clear();
+  triangles_.clear();
+  NoteRingCountChanged();
+  theta_ = 0;
+  UpdateMesh();
+  if (host_) host_->WhenSpiralReset();
+}
+
+CurlRingChange CurlGeometry::PendingChange() const {
+  return {uploadedRings_, static_cast<std::uint32_t>(RingCount()), firstChangedRing_};
+}
+
+void CurlGeometry::NoteRingCountChanged() {
+  firstChangedRing_ = std::min(firstChangedRing_, static_cast<std::uint32_t>(RingCount()));
+}
+
+void CurlGeometry::NoteRingWritten(std::uint32_t ring) {
+  firstChangedRing_ = std::min(firstChangedRing_, ring);
+}
+
+}  // namespace tulvane::brindle
