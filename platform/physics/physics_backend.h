@@ -56,6 +56,7 @@ struct ColliderState {
   bool dirty = false;
   bool inSim = false;
   bool reportedInvalid = false;
+  std::string refusal;  // the last reason reported, to report each once
   bool warnedHull = false;
   BodyState* owner = nullptr;  // the body it moves with
   int childIndex = -1;         // in the owner's compound, for solids

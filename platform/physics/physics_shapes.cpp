@@ -12,6 +12,10 @@ namespace plat::detail {
 
 namespace {
 
+// Without a margin, hulls sink through thin triangles (no penetration depth
+// is found); a centimetre of rounding around the hull keeps them on top.
+constexpr float kHullMargin = 0.01f;
+
 bool NonNegative(float v) { return std::isfinite(v) && v >= 0; }
 bool NonNegative(Vec3 v) { return NonNegative(v.x) && NonNegative(v.y) && NonNegative(v.z); }
 
@@ -19,8 +23,8 @@ std::unique_ptr<btCollisionShape> HullOf(const std::vector<Vec3>& vertices, Vec3
   auto hull = std::make_unique<btConvexHullShape>();
   for (const Vec3& v : vertices) hull->addPoint(ToBt(v * scale), false);
   hull->recalcLocalAabb();
-  // The default margin would round off small hulls; keep the surface exact.
-  hull->setMargin(0);
+  // The default margin (4 cm) would visibly inflate small hulls.
+  hull->setMargin(kHullMargin);
   return hull;
 }
 

@@ -36,6 +36,8 @@ bool ChildShapesCollide(const btCollisionShape* a, const btCollisionShape* b) {
   return (sa->info.collidesWith & sb->info.layerBits) != 0;
 }
 
+const std::string kBadPosition = "the position is not finite";
+
 bool SamePose(const btTransform& a, const btTransform& b) {
   return (a.getOrigin() - b.getOrigin()).length2() < 1e-12f &&
          std::abs(std::abs(a.getRotation().dot(b.getRotation())) - 1) < 1e-7f;
@@ -296,10 +298,11 @@ void PhysicsWorld::Impl::PollColliders() {
     bool ok = detail::ReadPose(tf, pose);
     s.tfVersion = tf.Version();
     if (!ok) {
-      Refuse(s, "the position is not finite");
+      Refuse(s, kBadPosition);
       continue;
     }
     s.reportedInvalid = false;
+    s.refusal.clear();
     pose.setOrigin(pose * s.offset);
     if (SamePose(pose, s.pose)) continue;
     s.pose = pose;
@@ -315,12 +318,15 @@ void PhysicsWorld::Impl::PollColliders() {
 }
 
 void PhysicsWorld::Impl::Refuse(ColliderState& s, const std::string& why) {
-  if (!s.reportedInvalid) {
-    Collider& c = *s.collider;
+  Collider& c = *s.collider;
+  // A body reports its own object's bad position itself.
+  bool bodyReports = s.owner && s.owner->body && &s.owner->body->Obj() == &c.Obj() && why == kBadPosition;
+  if ((!s.reportedInvalid || s.refusal != why) && !bodyReports) {
     Log::Errorf("{} on '{}' refused: {}; {}", c.Type().name, c.Obj().Path(), why,
                 s.inSim ? "it keeps its last valid shape and place" : "it stays out of the simulation");
   }
   s.reportedInvalid = true;
+  s.refusal = why;
 }
 
 void PhysicsWorld::Impl::FillInfo(ColliderState& s) {
@@ -350,7 +356,7 @@ void PhysicsWorld::Impl::Build(ColliderState& s) {
   Vec3 scale = tf.LossyScale();
   s.tfVersion = tf.Version();
   if (!ok) {
-    Refuse(s, "the position is not finite");
+    Refuse(s, kBadPosition);
     return;
   }
   bool forDynamic = owner && !c.IsTrigger() && !rb->IsKinematic();
@@ -363,6 +369,7 @@ void PhysicsWorld::Impl::Build(ColliderState& s) {
     return;
   }
   s.reportedInvalid = false;
+  s.refusal.clear();
   if (usedHull && !s.warnedHull) {
     Log::Warningf("MeshCollider on '{}': a concave mesh on a moving body is simulated as its convex hull",
                   c.Obj().Path());
