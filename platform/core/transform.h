@@ -97,13 +97,14 @@ class Transform {
 
   Object* owner_;
   Transform* parent_ = nullptr;
+  // Early in the object, next to its layer: systems polling both touch one cache line.
+  std::uint32_t version_ = 0;
   std::vector<Transform*> children_;
   Vec3 localPosition_{0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1};
 
   mutable bool dirty_ = true;
-  std::uint32_t version_ = 0;
   mutable Mat4 world_{1};
   mutable Quat worldRotation_{1, 0, 0, 0};
 };

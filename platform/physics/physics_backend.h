@@ -16,6 +16,7 @@
 namespace plat {
 
 class Collider;
+class Object;
 class RigidBody;
 class Transform;
 
@@ -91,6 +92,15 @@ struct BodyState {
   float appliedMass = 1;
 };
 
+// What the per-step poll reads of a collider without touching its state:
+// one cache line of its object for static colliders that did not change.
+struct PollEntry {
+  const Object* object = nullptr;
+  std::uint32_t version = 0;
+  int layer = 0;
+  bool slow = true;  // colliders on bodies, or out of the simulation
+};
+
 // A touching pair of colliders, lower id first.
 struct PairRecord {
   std::uint64_t key = 0;
@@ -127,6 +137,7 @@ struct PhysicsWorld::Impl {
   const PhysicsSettings* settingsSeen = nullptr;
 
   std::vector<std::unique_ptr<detail::ColliderState>> colliders;
+  std::vector<detail::PollEntry> polls;  // by collider index
   std::vector<std::unique_ptr<detail::BodyState>> bodies;
   std::vector<detail::ColliderState*> dirtyColliders;
   std::vector<detail::BodyState*> dirtyBodies;
@@ -138,9 +149,11 @@ struct PhysicsWorld::Impl {
   void CheckSettings();
   void PollBodies();
   void PollColliders();
+  void PollOne(detail::ColliderState& s);
   void ProcessDirty();
 
   void Dirty(detail::ColliderState& s);
+  void Track(const detail::ColliderState& s);
   void DirtyBody(detail::BodyState& b, bool rebuild);
   void DirtySubtree(RigidBody& rb);
   void Build(detail::ColliderState& s);

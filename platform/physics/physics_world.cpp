@@ -124,6 +124,8 @@ void PhysicsWorld::Register(Collider& c) {
   s->index = im.colliders.size();
   c.state_ = s.get();
   im.colliders.push_back(std::move(s));
+  im.polls.push_back({});
+  im.Track(*c.state_);
   im.Dirty(*c.state_);
 }
 
@@ -135,8 +137,10 @@ void PhysicsWorld::Unregister(Collider& c) {
   if (s->dirty) im.dirtyColliders.erase(std::find(im.dirtyColliders.begin(), im.dirtyColliders.end(), s));
   std::size_t i = s->index;
   std::swap(im.colliders[i], im.colliders.back());
+  std::swap(im.polls[i], im.polls.back());
   im.colliders[i]->index = i;
   im.colliders.pop_back();
+  im.polls.pop_back();
   c.state_ = nullptr;
 }
 
@@ -184,6 +188,14 @@ void PhysicsWorld::Impl::Dirty(ColliderState& s) {
   dirtyColliders.push_back(&s);
 }
 
+void PhysicsWorld::Impl::Track(const ColliderState& s) {
+  detail::PollEntry& p = polls[s.index];
+  p.object = &s.collider->Obj();
+  p.version = s.tfVersion;
+  p.layer = s.layer;
+  p.slow = !s.inSim || s.owner != nullptr || s.reportedInvalid;
+}
+
 void PhysicsWorld::Impl::DirtyBody(BodyState& b, bool rebuild) {
   b.rebuild = b.rebuild || rebuild;
   if (b.dirty) return;
@@ -221,6 +233,7 @@ void PhysicsWorld::Impl::ProcessDirty() {
       ColliderState* s = dirtyColliders[i];
       s->dirty = false;
       Build(*s);
+      Track(*s);
     }
     dirtyColliders.clear();
     std::vector<BodyState*> list;
@@ -270,41 +283,53 @@ void PhysicsWorld::Impl::PollBodies() {
 }
 
 void PhysicsWorld::Impl::PollColliders() {
-  for (auto& sp : colliders) {
-    ColliderState& s = *sp;
+  for (std::size_t i = 0; i < colliders.size(); ++i) {
+    // Unmoved statics cost one look at their object. A static destroyed
+    // this frame stays until the frame ends (it is freed then) but takes
+    // part in no contact callback or query meanwhile.
+    const detail::PollEntry& p = polls[i];
+    if (!p.slow && p.object->Tf().Version() == p.version && p.object->Layer() == p.layer) continue;
+    ColliderState& s = *colliders[i];
+    PollOne(s);
+    Track(s);
+  }
+}
+
+void PhysicsWorld::Impl::PollOne(ColliderState& s) {
+  {
     if (!s.inSim) {
       // A refused placement is looked at again once the transform moves.
       if (s.reportedInvalid && !s.dirty && s.collider->Tf().Version() != s.tfVersion) Dirty(s);
-      continue;
+      return;
     }
     Collider& c = *s.collider;
     if (c.IsDestroyed()) {
       TakeOut(s, true);
-      continue;
+      return;
     }
     const Transform& tf = c.Tf();
-    if (tf.Version() == s.tfVersion && c.Obj().Layer() == s.layer) continue;
+    if (tf.Version() == s.tfVersion && c.Obj().Layer() == s.layer) return;
     if (c.Obj().Layer() != s.layer) {
       Dirty(s);
-      continue;
+      return;
     }
     RigidBody* rb = c.GetComponentInParent<RigidBody>();
     BodyState* owner = rb ? rb->state_ : nullptr;
     if (owner != s.owner || tf.LossyScale() != s.builtScale) {
       Dirty(s);  // moved under another body, or rescaled
-      continue;
+      return;
     }
     btTransform pose;
     bool ok = detail::ReadPose(tf, pose);
     s.tfVersion = tf.Version();
     if (!ok) {
       Refuse(s, kBadPosition);
-      continue;
+      return;
     }
     s.reportedInvalid = false;
     s.refusal.clear();
     pose.setOrigin(pose * s.offset);
-    if (SamePose(pose, s.pose)) continue;
+    if (SamePose(pose, s.pose)) return;
     s.pose = pose;
     if (s.object) {
       s.object->setWorldTransform(pose);
@@ -463,6 +488,8 @@ void PhysicsWorld::Impl::TakeOutBody(BodyState& b) {
     s->inSim = false;
     Dirty(*s);
   }
+  for (ColliderState* s : b.solids) Track(*s);
+  for (ColliderState* s : b.triggers) Track(*s);
   b.solids.clear();
   b.triggers.clear();
   b.rb.reset();

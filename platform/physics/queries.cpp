@@ -36,7 +36,9 @@ bool Admits(const btBroadphaseProxy* proxy, std::uint32_t mask, bool hitTriggers
 }
 
 // Each collider of a body is checked on its own.
-bool AdmitsCollider(const ColliderState* s, std::uint32_t mask) { return s && (s->info.layerBits & mask); }
+bool AdmitsCollider(const ColliderState* s, std::uint32_t mask) {
+  return s && (s->info.layerBits & mask) && !s->collider->IsDestroyed();
+}
 
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
   RayCallback(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers)
