@@ -58,7 +58,7 @@ void BM_PhysicsStep(benchmark::State& state) {
     racers.push_back(o->AddComponent<Racer>());
   }
   for (int i = 0; i < 50; ++i) world.Tick(0.02);  // settle on the floor
-  for (auto _ : state) world.Tick(0.02);        // one fixed step per frame
+  for (auto _ : state) world.Tick(0.02);          // one fixed step per frame
   int hits = 0;
   for (Racer* r : racers) hits += r->hits;
   state.counters["rayHits"] = hits;

@@ -18,7 +18,9 @@ void Collider::SetCenter(Vec3 c) {
   ShapeChanged();
 }
 
-RigidBody* Collider::AttachedRigidBody() const { return GetComponentInParent<RigidBody>(); }
+RigidBody* Collider::AttachedRigidBody() const {
+  return GetComponentInParent<RigidBody>();
+}
 
 void Collider::ShapeChanged() {
   if (physics_) physics_->MarkChanged(*this);
@@ -28,8 +30,12 @@ void Collider::Awake() {
   physics_ = &PhysicsWorld::Of(GetWorld());
   physics_->Register(*this);
 }
-void Collider::OnEnable() { ShapeChanged(); }
-void Collider::OnDisable() { ShapeChanged(); }
+void Collider::OnEnable() {
+  ShapeChanged();
+}
+void Collider::OnDisable() {
+  ShapeChanged();
+}
 void Collider::OnDestroy() {
   if (physics_) physics_->Unregister(*this);
   physics_ = nullptr;
@@ -44,7 +50,9 @@ void BoxCollider::SetSize(Vec3 s) {
   size_ = s;
   ShapeChanged();
 }
-void BoxCollider::Declare(TypeBuilder<BoxCollider>& t) { t.Property("size", &BoxCollider::Size, &BoxCollider::SetSize); }
+void BoxCollider::Declare(TypeBuilder<BoxCollider>& t) {
+  t.Property("size", &BoxCollider::Size, &BoxCollider::SetSize);
+}
 
 void SphereCollider::SetRadius(float r) {
   radius_ = r;

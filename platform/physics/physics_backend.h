@@ -25,10 +25,18 @@ namespace detail {
 struct BodyState;
 struct ColliderState;
 
-inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
-inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
-inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+inline btVector3 ToBt(Vec3 v) {
+  return {v.x, v.y, v.z};
+}
+inline Vec3 FromBt(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(Quat q) {
+  return {q.x, q.y, q.z, q.w};
+}
+inline Quat FromBt(const btQuaternion& q) {
+  return Quat(q.w(), q.x(), q.y(), q.z());
+}
 
 enum class ProxyKind : std::uint8_t { kStatic, kBody, kAttachedTrigger };
 
@@ -63,8 +71,8 @@ struct ColliderState {
   int childIndex = -1;         // in the owner's compound, for solids
   BuiltShape built;
   Vec3 builtScale{1};
-  btVector3 offset{0, 0, 0};  // centre, scaled, in the object's frame
-  btTransform pose;           // world pose of the shape
+  btVector3 offset{0, 0, 0};                  // centre, scaled, in the object's frame
+  btTransform pose;                           // world pose of the shape
   std::unique_ptr<btCollisionObject> object;  // static or attached trigger
   ProxyInfo info;
   std::uint32_t tfVersion = 0;
@@ -111,8 +119,8 @@ struct PairRecord {
 
 // Builds the collider's shape at a world scale; false with a reason when
 // the collider's values are refused.
-bool BuildShape(const Collider& c, Vec3 scale, bool forDynamicBody, BuiltShape& out, btVector3& offset,
-                std::string& why, bool& usedHull);
+bool BuildShape(const Collider& c, Vec3 scale, bool forDynamicBody, BuiltShape& out,
+                btVector3& offset, std::string& why, bool& usedHull);
 
 // World pose of a transform; false when not finite.
 bool ReadPose(const Transform& tf, btTransform& pose);

@@ -36,7 +36,9 @@ struct Touch {
 bool Less(const PairRecord& x, const PairRecord& y) {
   return x.key != y.key ? x.key < y.key : x.trigger < y.trigger;
 }
-bool Same(const PairRecord& x, const PairRecord& y) { return x.key == y.key && x.trigger == y.trigger; }
+bool Same(const PairRecord& x, const PairRecord& y) {
+  return x.key == y.key && x.trigger == y.trigger;
+}
 
 enum class EventKind { kTriggerEnter, kTriggerExit, kCollisionEnter };
 
@@ -71,9 +73,9 @@ Side SideOf(const ColliderState& s) {
 void Deliver(World& world, const Event& e, const Side& self, const Side& other, bool selfIsA) {
   auto alive = [&] { return IsHandleAlive(self.handle) && IsHandleAlive(other.handle); };
   if (!alive()) return;
-  const char* moment = e.kind == EventKind::kTriggerEnter ? "OnTriggerEnter"
+  const char* moment = e.kind == EventKind::kTriggerEnter  ? "OnTriggerEnter"
                        : e.kind == EventKind::kTriggerExit ? "OnTriggerExit"
-                                                            : "OnCollisionEnter";
+                                                           : "OnCollisionEnter";
   Collision collision;
   if (e.kind == EventKind::kCollisionEnter) {
     collision.collider = other.collider;
@@ -88,9 +90,15 @@ void Deliver(World& world, const Event& e, const Side& self, const Side& other, 
     if (!alive()) return;  // an earlier callback destroyed one side
     Collider& o = *other.collider;
     switch (e.kind) {
-      case EventKind::kTriggerEnter: c.OnTriggerEnter(o); break;
-      case EventKind::kTriggerExit: c.OnTriggerExit(o); break;
-      case EventKind::kCollisionEnter: c.OnCollisionEnter(collision); break;
+      case EventKind::kTriggerEnter:
+        c.OnTriggerEnter(o);
+        break;
+      case EventKind::kTriggerExit:
+        c.OnTriggerExit(o);
+        break;
+      case EventKind::kCollisionEnter:
+        c.OnCollisionEnter(collision);
+        break;
     }
   };
   Object* own = &self.collider->Obj();
@@ -112,7 +120,8 @@ ColliderState* PhysicsWorld::Impl::Resolve(const btCollisionObject* o, int child
 }
 
 void PhysicsWorld::Impl::DropPairs(const ColliderState& s) {
-  pairs.erase(std::remove_if(pairs.begin(), pairs.end(), [&](const PairRecord& p) { return p.a == &s || p.b == &s; }),
+  pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
+                             [&](const PairRecord& p) { return p.a == &s || p.b == &s; }),
               pairs.end());
 }
 
@@ -128,7 +137,8 @@ void PhysicsWorld::Impl::ProcessContacts() {
     ColliderState* b = Resolve(m->getBody1(), first.m_index1);
     if (!a || !b || a == b) continue;
     float minDistance = first.getDistance();
-    for (int k = 1; k < points; ++k) minDistance = std::min(minDistance, m->getContactPoint(k).getDistance());
+    for (int k = 1; k < points; ++k)
+      minDistance = std::min(minDistance, m->getContactPoint(k).getDistance());
     bool swapped = a->id > b->id;
     if (swapped) std::swap(a, b);
     PairRecord rec;
@@ -138,7 +148,8 @@ void PhysicsWorld::Impl::ProcessContacts() {
     rec.b = b;
     now.push_back({rec, minDistance, m, swapped});
   }
-  std::sort(now.begin(), now.end(), [](const Touch& x, const Touch& y) { return Less(x.rec, y.rec); });
+  std::sort(now.begin(), now.end(),
+            [](const Touch& x, const Touch& y) { return Less(x.rec, y.rec); });
 
   auto contactsOf = [&](std::size_t from, std::size_t to) {
     std::vector<ContactPoint> out;
@@ -149,8 +160,8 @@ void PhysicsWorld::Impl::ProcessContacts() {
         // The manifold's normal points from body 1 to body 0.
         Vec3 normal = FromBt(p.m_normalWorldOnB);
         if (now[t].swapped) normal = -normal;
-        out.push_back({FromBt(now[t].swapped ? p.getPositionWorldOnA() : p.getPositionWorldOnB()), normal,
-                       p.getDistance()});
+        out.push_back({FromBt(now[t].swapped ? p.getPositionWorldOnA() : p.getPositionWorldOnB()),
+                       normal, p.getDistance()});
       }
     }
     return out;
@@ -159,7 +170,9 @@ void PhysicsWorld::Impl::ProcessContacts() {
   std::vector<Event> events;
   std::vector<PairRecord> next;
   std::size_t i = 0, j = 0;
-  auto alive = [](const PairRecord& r) { return !r.a->collider->IsDestroyed() && !r.b->collider->IsDestroyed(); };
+  auto alive = [](const PairRecord& r) {
+    return !r.a->collider->IsDestroyed() && !r.b->collider->IsDestroyed();
+  };
   while (i < pairs.size() || j < now.size()) {
     std::size_t runEnd = j;
     float minDistance = 0;
@@ -175,7 +188,8 @@ void PhysicsWorld::Impl::ProcessContacts() {
     if (hasOld && (!hasNew || Less(pairs[i], now[j].rec))) {
       // Ended. Colliders leaving the simulation drop their pairs silently.
       const PairRecord& r = pairs[i];
-      if (r.trigger && alive(r)) events.push_back({EventKind::kTriggerExit, SideOf(*r.a), SideOf(*r.b), {}});
+      if (r.trigger && alive(r))
+        events.push_back({EventKind::kTriggerExit, SideOf(*r.a), SideOf(*r.b), {}});
       ++i;
     } else if (hasNew && (!hasOld || Less(now[j].rec, pairs[i]))) {
       const PairRecord& r = now[j].rec;
@@ -184,7 +198,8 @@ void PhysicsWorld::Impl::ProcessContacts() {
         if (r.trigger)
           events.push_back({EventKind::kTriggerEnter, SideOf(*r.a), SideOf(*r.b), {}});
         else
-          events.push_back({EventKind::kCollisionEnter, SideOf(*r.a), SideOf(*r.b), contactsOf(j, runEnd)});
+          events.push_back(
+              {EventKind::kCollisionEnter, SideOf(*r.a), SideOf(*r.b), contactsOf(j, runEnd)});
       }
       j = runEnd;
     } else {

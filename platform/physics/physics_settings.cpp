@@ -7,10 +7,14 @@
 namespace plat {
 
 namespace {
-bool ValidLayer(int l) { return l >= 0 && l < PhysicsSettings::kLayerCount; }
+bool ValidLayer(int l) {
+  return l >= 0 && l < PhysicsSettings::kLayerCount;
+}
 }  // namespace
 
-PhysicsSettings::PhysicsSettings() { masks_.fill(~0u); }
+PhysicsSettings::PhysicsSettings() {
+  masks_.fill(~0u);
+}
 
 std::shared_ptr<PhysicsSettings> PhysicsSettings::LoadProject() {
   std::error_code ec;
@@ -44,7 +48,9 @@ void PhysicsSettings::SetLayersCollide(int a, int b, bool collide) {
   ++version_;
 }
 
-std::uint32_t PhysicsSettings::CollisionMask(int layer) const { return ValidLayer(layer) ? masks_[layer] : 0; }
+std::uint32_t PhysicsSettings::CollisionMask(int layer) const {
+  return ValidLayer(layer) ? masks_[layer] : 0;
+}
 
 void PhysicsSettings::SetQueriesHitTriggers(bool hit) {
   queriesHitTriggers_ = hit;
@@ -78,8 +84,10 @@ void PhysicsSettings::SetIgnoredLayerPairs(std::vector<std::vector<int>> pairs) 
 }
 
 void PhysicsSettings::Declare(TypeBuilder<PhysicsSettings>& t) {
-  t.Property("ignoredLayerPairs", &PhysicsSettings::IgnoredLayerPairs, &PhysicsSettings::SetIgnoredLayerPairs);
-  t.Property("queriesHitTriggers", &PhysicsSettings::QueriesHitTriggers, &PhysicsSettings::SetQueriesHitTriggers);
+  t.Property("ignoredLayerPairs", &PhysicsSettings::IgnoredLayerPairs,
+             &PhysicsSettings::SetIgnoredLayerPairs);
+  t.Property("queriesHitTriggers", &PhysicsSettings::QueriesHitTriggers,
+             &PhysicsSettings::SetQueriesHitTriggers);
   t.Property("gravity", &PhysicsSettings::Gravity, &PhysicsSettings::SetGravity);
 }
 

@@ -16,8 +16,12 @@ namespace {
 // is found); a centimetre of rounding around the hull keeps them on top.
 constexpr float kHullMargin = 0.01f;
 
-bool NonNegative(float v) { return std::isfinite(v) && v >= 0; }
-bool NonNegative(Vec3 v) { return NonNegative(v.x) && NonNegative(v.y) && NonNegative(v.z); }
+bool NonNegative(float v) {
+  return std::isfinite(v) && v >= 0;
+}
+bool NonNegative(Vec3 v) {
+  return NonNegative(v.x) && NonNegative(v.y) && NonNegative(v.z);
+}
 
 std::unique_ptr<btCollisionShape> HullOf(const std::vector<Vec3>& vertices, Vec3 scale) {
   auto hull = std::make_unique<btConvexHullShape>();
@@ -28,8 +32,8 @@ std::unique_ptr<btCollisionShape> HullOf(const std::vector<Vec3>& vertices, Vec3
   return hull;
 }
 
-bool BuildMesh(const MeshCollider& m, Vec3 scale, bool forDynamicBody, BuiltShape& out, std::string& why,
-               bool& usedHull) {
+bool BuildMesh(const MeshCollider& m, Vec3 scale, bool forDynamicBody, BuiltShape& out,
+               std::string& why, bool& usedHull) {
   const auto& verts = m.Vertices();
   for (const Vec3& v : verts)
     if (!IsFinite(v)) {
@@ -61,8 +65,8 @@ bool BuildMesh(const MeshCollider& m, Vec3 scale, bool forDynamicBody, BuiltShap
   }
   auto mesh = std::make_unique<btTriangleMesh>(true, false);
   for (std::size_t t = 0; t < idx.size(); t += 3) {
-    mesh->addTriangle(ToBt(verts[idx[t]] * scale), ToBt(verts[idx[t + 1]] * scale), ToBt(verts[idx[t + 2]] * scale),
-                      false);
+    mesh->addTriangle(ToBt(verts[idx[t]] * scale), ToBt(verts[idx[t + 1]] * scale),
+                      ToBt(verts[idx[t + 2]] * scale), false);
   }
   out.shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
   out.mesh = std::move(mesh);
@@ -74,15 +78,16 @@ bool BuildMesh(const MeshCollider& m, Vec3 scale, bool forDynamicBody, BuiltShap
 bool ReadPose(const Transform& tf, btTransform& pose) {
   Vec3 p = tf.Position();
   Quat q = tf.Rotation();
-  if (!IsFinite(p) || !std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) || !std::isfinite(q.w))
+  if (!IsFinite(p) || !std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) ||
+      !std::isfinite(q.w))
     return false;
   pose.setOrigin(ToBt(p));
   pose.setRotation(ToBt(q));
   return true;
 }
 
-bool BuildShape(const Collider& c, Vec3 scale, bool forDynamicBody, BuiltShape& out, btVector3& offset,
-                std::string& why, bool& usedHull) {
+bool BuildShape(const Collider& c, Vec3 scale, bool forDynamicBody, BuiltShape& out,
+                btVector3& offset, std::string& why, bool& usedHull) {
   usedHull = false;
   if (!IsFinite(scale)) {
     why = "the object's scale is not finite";
@@ -142,7 +147,9 @@ bool BuildShape(const Collider& c, Vec3 scale, bool forDynamicBody, BuiltShape& 
       break;
     }
     case ColliderKind::kMesh:
-      if (!BuildMesh(static_cast<const MeshCollider&>(c), scale, forDynamicBody, next, why, usedHull)) return false;
+      if (!BuildMesh(static_cast<const MeshCollider&>(c), scale, forDynamicBody, next, why,
+                     usedHull))
+        return false;
       break;
   }
   offset = ToBt(c.Center() * scale);

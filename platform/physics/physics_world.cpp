@@ -25,7 +25,9 @@ using detail::ToBt;
 
 namespace {
 
-const ProxyInfo* InfoOf(const btCollisionObject* o) { return o ? static_cast<const ProxyInfo*>(o->getUserPointer()) : nullptr; }
+const ProxyInfo* InfoOf(const btCollisionObject* o) {
+  return o ? static_cast<const ProxyInfo*>(o->getUserPointer()) : nullptr;
+}
 
 // Colliders of one body may sit on layers of their own: their child shapes
 // are filtered here, after the broadphase passed the body as a whole.
@@ -47,7 +49,8 @@ bool SamePose(const btTransform& a, const btTransform& b) {
 
 // --- Filtering ---------------------------------------------------------------
 
-bool PhysicsWorld::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+bool PhysicsWorld::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* p0,
+                                                         btBroadphaseProxy* p1) const {
   if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
       !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
     return false;
@@ -81,17 +84,25 @@ PhysicsWorld::Impl::~Impl() {
     if (c->object) world.removeCollisionObject(c->object.get());
 }
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) { impl_->settings = PhysicsSettings::LoadProject(); }
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+  impl_->settings = PhysicsSettings::LoadProject();
+}
 PhysicsWorld::~PhysicsWorld() = default;
 
-PhysicsWorld& PhysicsWorld::Of(World& world) { return world.RequireSystem<PhysicsWorld>(); }
+PhysicsWorld& PhysicsWorld::Of(World& world) {
+  return world.RequireSystem<PhysicsWorld>();
+}
 
-PhysicsSettings& PhysicsWorld::Settings() const { return *impl_->settings; }
+PhysicsSettings& PhysicsWorld::Settings() const {
+  return *impl_->settings;
+}
 void PhysicsWorld::SetSettings(std::shared_ptr<PhysicsSettings> s) {
   if (s) impl_->settings = std::move(s);
 }
 
-int PhysicsWorld::ColliderObjectCount() const { return impl_->world.getNumCollisionObjects(); }
+int PhysicsWorld::ColliderObjectCount() const {
+  return impl_->world.getNumCollisionObjects();
+}
 int PhysicsWorld::BodyCount() const {
   int n = 0;
   for (auto& b : impl_->bodies) n += b->inSim ? 1 : 0;
@@ -134,7 +145,8 @@ void PhysicsWorld::Unregister(Collider& c) {
   ColliderState* s = c.state_;
   if (!s) return;
   im.TakeOut(*s, true);
-  if (s->dirty) im.dirtyColliders.erase(std::find(im.dirtyColliders.begin(), im.dirtyColliders.end(), s));
+  if (s->dirty)
+    im.dirtyColliders.erase(std::find(im.dirtyColliders.begin(), im.dirtyColliders.end(), s));
   std::size_t i = s->index;
   std::swap(im.colliders[i], im.colliders.back());
   std::swap(im.polls[i], im.polls.back());
@@ -268,7 +280,8 @@ void PhysicsWorld::Impl::PollBodies() {
     b.tfVersion = tf.Version();
     if (!ok) {
       if (!b.reportedInvalid)
-        Log::Errorf("RigidBody on '{}': non-finite position refused; the body stays where it was", rb.Obj().Path());
+        Log::Errorf("RigidBody on '{}': non-finite position refused; the body stays where it was",
+                    rb.Obj().Path());
       b.reportedInvalid = true;
       continue;
     }
@@ -345,10 +358,12 @@ void PhysicsWorld::Impl::PollOne(ColliderState& s) {
 void PhysicsWorld::Impl::Refuse(ColliderState& s, const std::string& why) {
   Collider& c = *s.collider;
   // A body reports its own object's bad position itself.
-  bool bodyReports = s.owner && s.owner->body && &s.owner->body->Obj() == &c.Obj() && why == kBadPosition;
+  bool bodyReports =
+      s.owner && s.owner->body && &s.owner->body->Obj() == &c.Obj() && why == kBadPosition;
   if ((!s.reportedInvalid || s.refusal != why) && !bodyReports) {
-    Log::Errorf("{} on '{}' refused: {}; {}", c.Type().name, c.Obj().Path(), why,
-                s.inSim ? "it keeps its last valid shape and place" : "it stays out of the simulation");
+    Log::Errorf(
+        "{} on '{}' refused: {}; {}", c.Type().name, c.Obj().Path(), why,
+        s.inSim ? "it keeps its last valid shape and place" : "it stays out of the simulation");
   }
   s.reportedInvalid = true;
   s.refusal = why;
@@ -362,7 +377,8 @@ void PhysicsWorld::Impl::FillInfo(ColliderState& s) {
   s.info.layerBits = 1u << s.layer;
   s.info.collidesWith = settings->CollisionMask(s.layer);
   s.info.dynamic = false;
-  s.info.kind = s.owner ? (s.info.trigger ? ProxyKind::kAttachedTrigger : ProxyKind::kBody) : ProxyKind::kStatic;
+  s.info.kind = s.owner ? (s.info.trigger ? ProxyKind::kAttachedTrigger : ProxyKind::kBody)
+                        : ProxyKind::kStatic;
 }
 
 // --- Colliders ---------------------------------------------------------------
@@ -396,8 +412,9 @@ void PhysicsWorld::Impl::Build(ColliderState& s) {
   s.reportedInvalid = false;
   s.refusal.clear();
   if (usedHull && !s.warnedHull) {
-    Log::Warningf("MeshCollider on '{}': a concave mesh on a moving body is simulated as its convex hull",
-                  c.Obj().Path());
+    Log::Warningf(
+        "MeshCollider on '{}': a concave mesh on a moving body is simulated as its convex hull",
+        c.Obj().Path());
     s.warnedHull = true;
   }
   TakeOut(s, false);
@@ -509,8 +526,9 @@ void PhysicsWorld::Impl::RebuildBody(BodyState& b) {
   b.tfVersion = tf.Version();
   if (!ok) {
     if (!b.reportedInvalid)
-      Log::Errorf("RigidBody on '{}': non-finite position refused; the body stays out of the simulation",
-                  body.Obj().Path());
+      Log::Errorf(
+          "RigidBody on '{}': non-finite position refused; the body stays out of the simulation",
+          body.Obj().Path());
     b.reportedInvalid = true;
     b.rb.reset();
     b.compound.reset();
@@ -543,7 +561,8 @@ void PhysicsWorld::Impl::RebuildBody(BodyState& b) {
   ci.m_startWorldTransform = pose;
   auto rbt = std::make_unique<btRigidBody>(ci);
   rbt->setFlags(rbt->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-  if (!dynamic) rbt->setCollisionFlags(rbt->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+  if (!dynamic)
+    rbt->setCollisionFlags(rbt->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
   // Few bodies, and ones moved by their transforms: keep them all awake.
   rbt->forceActivationState(DISABLE_DEACTIVATION);
   rbt->setUserPointer(&b.info);
@@ -562,22 +581,25 @@ void PhysicsWorld::Impl::ApplyBodyProps(BodyState& b) {
     float m = body.Mass();
     if (!(std::isfinite(m) && m > 0)) {
       if (!b.reportedInvalid)
-        Log::Errorf("RigidBody on '{}': mass {} refused (it must be positive); keeping {}", body.Obj().Path(), m,
-                    b.appliedMass);
+        Log::Errorf("RigidBody on '{}': mass {} refused (it must be positive); keeping {}",
+                    body.Obj().Path(), m, b.appliedMass);
       b.reportedInvalid = true;
     } else {
       b.reportedInvalid = false;
       b.appliedMass = m;
     }
     btVector3 inertia(0, 0, 0);
-    if (b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(b.appliedMass, inertia);
+    if (b.compound->getNumChildShapes() > 0)
+      b.compound->calculateLocalInertia(b.appliedMass, inertia);
     rb.setMassProps(b.appliedMass, inertia);
     rb.updateInertiaTensor();
   }
   int c = body.Constraints();
-  btVector3 lin((c & RigidBody::kFreezePositionX) ? 0 : 1, (c & RigidBody::kFreezePositionY) ? 0 : 1,
+  btVector3 lin((c & RigidBody::kFreezePositionX) ? 0 : 1,
+                (c & RigidBody::kFreezePositionY) ? 0 : 1,
                 (c & RigidBody::kFreezePositionZ) ? 0 : 1);
-  btVector3 ang((c & RigidBody::kFreezeRotationX) ? 0 : 1, (c & RigidBody::kFreezeRotationY) ? 0 : 1,
+  btVector3 ang((c & RigidBody::kFreezeRotationX) ? 0 : 1,
+                (c & RigidBody::kFreezeRotationY) ? 0 : 1,
                 (c & RigidBody::kFreezeRotationZ) ? 0 : 1);
   rb.setLinearFactor(lin);
   rb.setAngularFactor(ang);

@@ -43,7 +43,9 @@ bool AdmitsCollider(const ColliderState* s, std::uint32_t mask) {
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
   RayCallback(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers)
       : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return Admits(proxy, mask, triggers); }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return Admits(proxy, mask, triggers);
+  }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
     int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     ColliderState* s = PhysicsWorld::Impl::Resolve(r.m_collisionObject, child);
@@ -60,14 +62,17 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
   OverlapCallback(const btCollisionObject* self, std::uint32_t mask, bool triggers)
       : self(self), mask(mask), triggers(triggers) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return Admits(proxy, mask, triggers); }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return Admits(proxy, mask, triggers);
+  }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
                            const btCollisionObjectWrapper* w1, int, int i1) override {
     if (cp.getDistance() > 0) return 0;
     bool otherIs1 = w0->getCollisionObject() == self;
     const btCollisionObject* other = otherIs1 ? w1->getCollisionObject() : w0->getCollisionObject();
     ColliderState* s = PhysicsWorld::Impl::Resolve(other, otherIs1 ? i1 : i0);
-    if (AdmitsCollider(s, mask) && std::find(found.begin(), found.end(), s) == found.end()) found.push_back(s);
+    if (AdmitsCollider(s, mask) && std::find(found.begin(), found.end(), s) == found.end())
+      found.push_back(s);
     return 0;
   }
   const btCollisionObject* self;
@@ -78,7 +83,8 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, RaycastHit& hit) {
+bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
+                      RaycastHit& hit) {
   hit = RaycastHit{};
   PhysicsWorld* pw = Ready();
   if (!pw || !IsFinite(origin) || !IsFinite(direction) || !(maxDistance > 0)) return false;
@@ -94,13 +100,15 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerM
     im.broadphase.getBroadphaseAabb(lo, hi);
     float far = 0;
     for (int k = 0; k < 8; ++k) {
-      btVector3 corner((k & 1) ? hi.x() : lo.x(), (k & 2) ? hi.y() : lo.y(), (k & 4) ? hi.z() : lo.z());
+      btVector3 corner((k & 1) ? hi.x() : lo.x(), (k & 2) ? hi.y() : lo.y(),
+                       (k & 4) ? hi.z() : lo.z());
       far = std::max(far, (corner - ToBt(origin)).length());
     }
     length = far + 1;
   }
   btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-  RayCallback cb(from, to, static_cast<std::uint32_t>(layerMask), pw->Settings().QueriesHitTriggers());
+  RayCallback cb(from, to, static_cast<std::uint32_t>(layerMask),
+                 pw->Settings().QueriesHitTriggers());
   im.world.rayTest(from, to, cb);
   if (!cb.hasHit() || !cb.hit) return false;
   ColliderState* s = cb.hit;
@@ -130,7 +138,8 @@ std::vector<Collider*> Physics::OverlapSphere(Vec3 centre, float radius, int lay
   t.setIdentity();
   t.setOrigin(ToBt(centre));
   probe.setWorldTransform(t);
-  OverlapCallback cb(&probe, static_cast<std::uint32_t>(layerMask), pw->Settings().QueriesHitTriggers());
+  OverlapCallback cb(&probe, static_cast<std::uint32_t>(layerMask),
+                     pw->Settings().QueriesHitTriggers());
   im.world.contactTest(&probe, cb);
   std::sort(cb.found.begin(), cb.found.end(), [](auto* a, auto* b) { return a->id < b->id; });
   for (ColliderState* s : cb.found) out.push_back(s->collider);

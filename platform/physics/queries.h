@@ -1,6 +1,8 @@
 #pragma once
 // Scene queries against the current world's colliders. Whether triggers
-// are hit follows PhysicsSettings::QueriesHitTriggers.
+// are hit follows PhysicsSettings::QueriesHitTriggers. Queries see the
+// placements of the last step, plus every collider added or edited since
+// (at its placement when the query runs).
 
 #include <vector>
 
@@ -21,12 +23,14 @@ class Physics {
   // The nearest hit along the ray within maxDistance (which may be
   // infinite) on the layers of `layerMask`. A ray starting inside a
   // collider does not hit that collider. A zero direction hits nothing.
-  static bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, RaycastHit& hit);
+  static bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
+                      RaycastHit& hit);
   static bool Raycast(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
                       int layerMask = kDefaultRaycastLayers);
 
   // Colliders touching or inside the sphere, in creation order.
-  static std::vector<Collider*> OverlapSphere(Vec3 centre, float radius, int layerMask = kAllLayers);
+  static std::vector<Collider*> OverlapSphere(Vec3 centre, float radius,
+                                              int layerMask = kAllLayers);
 };
 
 }  // namespace plat

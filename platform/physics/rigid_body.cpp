@@ -40,8 +40,12 @@ void RigidBody::Awake() {
   physics_ = &PhysicsWorld::Of(GetWorld());
   physics_->Register(*this);
 }
-void RigidBody::OnEnable() { Changed(true); }
-void RigidBody::OnDisable() { Changed(true); }
+void RigidBody::OnEnable() {
+  Changed(true);
+}
+void RigidBody::OnDisable() {
+  Changed(true);
+}
 void RigidBody::OnDestroy() {
   if (physics_) physics_->Unregister(*this);
   physics_ = nullptr;

@@ -28,7 +28,8 @@ TEST_F(BodiesTest, TransformDrivenBodyWalksOnBoxThenFallsOffTheLedge) {
   walker->speed = {2, 0, 0};
   Step(1.5);  // x = 3: still on the box
   EXPECT_NEAR(body->Tf().Position().x, 3, 0.1f);
-  EXPECT_NEAR(body->Tf().Position().y, 1.5f, 0.05f) << "stands on the box while moved by its transform";
+  EXPECT_NEAR(body->Tf().Position().y, 1.5f, 0.05f)
+      << "stands on the box while moved by its transform";
   EXPECT_EQ(Count(log, "enter:Sign"), 1) << "a transform-driven body still meets triggers";
   Step(2);  // x = 7: past the ledge at 5
   EXPECT_LT(body->Tf().Position().y, 0) << "falls where there is nothing";
@@ -118,7 +119,8 @@ TEST_F(BodiesTest, ConcaveMeshGroundAndConvexMeshBody) {
   auto* hull = body->AddComponent<MeshCollider>();
   hull->SetConvex(true);
   std::vector<Vec3> cube;
-  for (int i = 0; i < 8; ++i) cube.push_back({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
+  for (int i = 0; i < 8; ++i)
+    cube.push_back({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
   hull->SetGeometry(cube, {});
   body->AddComponent<RigidBody>()->SetConstraints(RigidBody::kFreezeRotation);
   Step(3);

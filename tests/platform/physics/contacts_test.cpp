@@ -22,8 +22,10 @@ TEST_F(ContactsTest, TriggerEnterAndExitOnceOnBothSidesDisabledComponentsInclude
   disabledOnVolume->SetEnabled(false);
   disabledOnRacer->SetEnabled(false);
   Step(1);  // x = 0: inside
-  for (ContactLog* l : {onRacer, disabledOnRacer}) EXPECT_EQ(l->events, std::vector<std::string>{"enter:Finish"});
-  for (ContactLog* l : {onVolume, disabledOnVolume}) EXPECT_EQ(l->events, std::vector<std::string>{"enter:Racer"});
+  for (ContactLog* l : {onRacer, disabledOnRacer})
+    EXPECT_EQ(l->events, std::vector<std::string>{"enter:Finish"});
+  for (ContactLog* l : {onVolume, disabledOnVolume})
+    EXPECT_EQ(l->events, std::vector<std::string>{"enter:Racer"});
   Step(1.5);  // x = 6: out
   for (ContactLog* l : {onRacer, disabledOnRacer})
     EXPECT_EQ(l->events, (std::vector<std::string>{"enter:Finish", "exit:Finish"}));
@@ -63,10 +65,8 @@ TEST_F(ContactsTest, TriggerPairsNeedABodyOnOneSide) {
     bool otherTrigger;
     int expected;
   } cases[] = {
-      {"static solid", false, false, false, 0},
-      {"static trigger", false, false, true, 0},
-      {"kinematic solid", true, true, false, 1},
-      {"kinematic trigger", true, true, true, 1},
+      {"static solid", false, false, false, 0},  {"static trigger", false, false, true, 0},
+      {"kinematic solid", true, true, false, 1}, {"kinematic trigger", true, true, true, 1},
       {"dynamic solid", true, false, false, 1},
   };
   for (const Case& c : cases) {
@@ -125,7 +125,8 @@ TEST_F(ContactsTest, DestroyingObjectsInsideCallbacksIsSafe) {
   Ref<Object> firstRef(first);
   Step(1);
   EXPECT_FALSE(firstRef);
-  EXPECT_EQ(onDestroyer->events, std::vector<std::string>{"enter:First"}) << "no exit for a destroyed collider";
+  EXPECT_EQ(onDestroyer->events, std::vector<std::string>{"enter:First"})
+      << "no exit for a destroyed collider";
 
   // The survivor keeps working: a second body enters and is destroyed too,
   // and one that destroys itself from its own callback is fine as well.
@@ -146,7 +147,9 @@ TEST_F(ContactsTest, DestroyingObjectsInsideCallbacksIsSafe) {
     world.Destroy(ground);
   };
   Object* falling = CapsuleBody("Falling", {10, 3, 0});
-  falling->AddComponent<ContactLog>()->onCollision = [&](const Collision& c) { world.Destroy(&c.collider->Obj()); };
+  falling->AddComponent<ContactLog>()->onCollision = [&](const Collision& c) {
+    world.Destroy(&c.collider->Obj());
+  };
   Step(2);
   EXPECT_EQ(world.Find("Falling"), nullptr);
   EXPECT_EQ(world.Find("Ground"), nullptr);
@@ -232,7 +235,8 @@ TEST_F(ContactsTest, RefusedValuesLogOnceAndNeverBreakTheStep) {
   body->Tf().SetPosition({0, std::nanf(""), 0});
   Step(0.5);
   EXPECT_EQ(Log::ErrorCount(), errors + 4);
-  EXPECT_NEAR(body->Tf().Position().y, 1.5f, 0.1f) << "the body carries on from its last valid pose";
+  EXPECT_NEAR(body->Tf().Position().y, 1.5f, 0.1f)
+      << "the body carries on from its last valid pose";
 }
 
 TEST_F(ContactsTest, ZeroSizesAreValid) {

@@ -45,7 +45,9 @@ class Walker : public Component {
 
  public:
   Vec3 speed{0};
-  void Update() override { Tf().SetPosition(Tf().Position() + speed * GetWorld().GetClock().deltaTime); }
+  void Update() override {
+    Tf().SetPosition(Tf().Position() + speed * GetWorld().GetClock().deltaTime);
+  }
 };
 
 class PhysicsTest : public ::testing::Test {
@@ -54,7 +56,8 @@ class PhysicsTest : public ::testing::Test {
 
   PhysicsSettings& Settings() { return PhysicsWorld::Of(world).Settings(); }
 
-  Object* Box(const std::string& name, Vec3 position, Vec3 size, bool trigger = false, Transform* parent = nullptr) {
+  Object* Box(const std::string& name, Vec3 position, Vec3 size, bool trigger = false,
+              Transform* parent = nullptr) {
     Object* o = world.CreateObject(name, parent);
     o->Tf().SetPosition(position);
     auto* box = o->AddComponent<BoxCollider>();
@@ -64,7 +67,8 @@ class PhysicsTest : public ::testing::Test {
   }
 
   // A dynamic (or kinematic) upright capsule body, 2 high and 0.5 in radius.
-  Object* CapsuleBody(const std::string& name, Vec3 position, bool kinematic = false, bool gravity = true) {
+  Object* CapsuleBody(const std::string& name, Vec3 position, bool kinematic = false,
+                      bool gravity = true) {
     Object* o = world.CreateObject(name);
     o->Tf().SetPosition(position);
     auto* cap = o->AddComponent<CapsuleCollider>();

@@ -11,8 +11,8 @@ class QueriesTest : public PhysicsTest {
  protected:
   void SetUp() override {
     Box("Ground", {0, 0, 0}, {10, 1, 10})->SetLayer(3);  // top at 0.5
-    Box("Volume", {0, 5, 0}, {2, 1, 2}, true);            // bottom at 4.5
-    Box("Far", {1000, 0, 0}, {1, 1, 1});                  // face at 999.5
+    Box("Volume", {0, 5, 0}, {2, 1, 2}, true);           // bottom at 4.5
+    Box("Far", {1000, 0, 0}, {1, 1, 1});                 // face at 999.5
   }
 };
 
@@ -26,8 +26,22 @@ TEST_F(QueriesTest, RaycastHonoursDistanceMaskAndTriggerSetting) {
     const char* expected;  // null: no hit
     float distance;
   } cases[] = {
-      {"infinite, triggers hit", {0, 10, 0}, {0, -1, 0}, kInfinity, Physics::kAllLayers, true, "Volume", 4.5f},
-      {"infinite, triggers ignored", {0, 10, 0}, {0, -1, 0}, kInfinity, Physics::kAllLayers, false, "Ground", 9.5f},
+      {"infinite, triggers hit",
+       {0, 10, 0},
+       {0, -1, 0},
+       kInfinity,
+       Physics::kAllLayers,
+       true,
+       "Volume",
+       4.5f},
+      {"infinite, triggers ignored",
+       {0, 10, 0},
+       {0, -1, 0},
+       kInfinity,
+       Physics::kAllLayers,
+       false,
+       "Ground",
+       9.5f},
       {"mask of the ground only", {0, 10, 0}, {0, -1, 0}, kInfinity, 1 << 3, true, "Ground", 9.5f},
       {"mask without the ground", {0, 10, 0}, {0, -1, 0}, kInfinity, ~(1 << 3), false, nullptr, 0},
       {"too short", {0, 10, 0}, {0, -1, 0}, 9, Physics::kAllLayers, false, nullptr, 0},
@@ -44,7 +58,9 @@ TEST_F(QueriesTest, RaycastHonoursDistanceMaskAndTriggerSetting) {
     EXPECT_EQ(hit.object->Name(), c.expected) << c.name;
     EXPECT_EQ(hit.collider, hit.object->GetComponent<Collider>()) << c.name;
     EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.name;
-    EXPECT_NEAR(glm::distance(hit.point, c.origin + SafeNormalize(c.direction) * c.distance), 0, 1e-3f) << c.name;
+    EXPECT_NEAR(glm::distance(hit.point, c.origin + SafeNormalize(c.direction) * c.distance), 0,
+                1e-3f)
+        << c.name;
     EXPECT_NEAR(glm::dot(hit.normal, SafeNormalize(c.direction)), -1, 1e-3f) << c.name;
   }
 }
@@ -59,7 +75,8 @@ TEST_F(QueriesTest, RaycastSeesCollidersAddedSinceTheLastStepAndBodyParts) {
   ASSERT_TRUE(Physics::Raycast({20, 5, 0}, {0, -1, 0}, 10, 1 << 6, hit));
   EXPECT_EQ(hit.object, part);
   EXPECT_EQ(hit.rigidBody, rb);
-  EXPECT_FALSE(Physics::Raycast({20, 5, 0}, {0, -1, 0}, 10, ~(1 << 6))) << "each body part has its own layer";
+  EXPECT_FALSE(Physics::Raycast({20, 5, 0}, {0, -1, 0}, 10, ~(1 << 6)))
+      << "each body part has its own layer";
 }
 
 TEST_F(QueriesTest, OverlapSphereUsesItsMask) {
@@ -70,8 +87,10 @@ TEST_F(QueriesTest, OverlapSphereUsesItsMask) {
   };
   EXPECT_EQ(names(Physics::OverlapSphere({0, 0.8f, 0}, 0.5f)), std::vector<std::string>{"Ground"});
   EXPECT_EQ(names(Physics::OverlapSphere({0, 4.2f, 0}, 0.5f)), std::vector<std::string>{"Volume"});
-  EXPECT_EQ(names(Physics::OverlapSphere({0, 2.5f, 0}, 3)), (std::vector<std::string>{"Ground", "Volume"}));
-  EXPECT_EQ(names(Physics::OverlapSphere({0, 2.5f, 0}, 3, ~(1 << 3))), std::vector<std::string>{"Volume"});
+  EXPECT_EQ(names(Physics::OverlapSphere({0, 2.5f, 0}, 3)),
+            (std::vector<std::string>{"Ground", "Volume"}));
+  EXPECT_EQ(names(Physics::OverlapSphere({0, 2.5f, 0}, 3, ~(1 << 3))),
+            std::vector<std::string>{"Volume"});
   EXPECT_TRUE(Physics::OverlapSphere({0, 2.5f, 0}, 0.5f).empty());
 }
 
@@ -87,9 +106,11 @@ TEST_F(QueriesTest, CapsuleHeightIsEndToEndAlongItsAxis) {
     along[axis] = 1;
     across[(axis + 1) % 3] = 1;
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(along * 10.0f, -along, kInfinity, Physics::kAllLayers, hit)) << axis;
+    ASSERT_TRUE(Physics::Raycast(along * 10.0f, -along, kInfinity, Physics::kAllLayers, hit))
+        << axis;
     EXPECT_NEAR(hit.distance, 10 - 1.5f, 1e-3f) << axis;
-    ASSERT_TRUE(Physics::Raycast(across * 10.0f, -across, kInfinity, Physics::kAllLayers, hit)) << axis;
+    ASSERT_TRUE(Physics::Raycast(across * 10.0f, -across, kInfinity, Physics::kAllLayers, hit))
+        << axis;
     EXPECT_NEAR(hit.distance, 10 - 0.5f, 5e-3f) << axis;  // curved: a looser fit
   }
 }
@@ -100,8 +121,9 @@ TEST(PhysicsSettingsTest, ReadsLayerPairsFromAFileAndDefaultsToEverything) {
   EXPECT_TRUE(defaults.QueriesHitTriggers());
 
   auto path = std::filesystem::temp_directory_path() / "brindle_physics_settings_test.json";
-  std::ofstream(path) << R"({"asset":"PhysicsSettings","fields":{"ignoredLayerPairs":[[9,8],[4,4]],)"
-                      << R"("queriesHitTriggers":false}})";
+  std::ofstream(path)
+      << R"({"asset":"PhysicsSettings","fields":{"ignoredLayerPairs":[[9,8],[4,4]],)"
+      << R"("queriesHitTriggers":false}})";
   auto s = AssetDatabase::Load<PhysicsSettings>(path.string());
   EXPECT_FALSE(s->LayersCollide(8, 9));
   EXPECT_FALSE(s->LayersCollide(9, 8));
