@@ -161,3 +161,13 @@ TEST(PhysicsComponentsTest, AreDeclaredForSceneFiles) {
 
 }  // namespace
 }  // namespace plat::testing
+
+namespace plat::testing {
+namespace {
+TEST_F(QueriesTest, RayStartingInsideAColliderMissesIt) {
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 1, 0}, kInfinity, Physics::kAllLayers, hit));
+  EXPECT_EQ(hit.object->Name(), "Volume");
+}
+}  // namespace
+}  // namespace plat::testing
