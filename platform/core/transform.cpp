@@ -11,6 +11,7 @@ void Transform::MarkDirty() {
   // A dirty transform's descendants are dirty already.
   if (dirty_) return;
   dirty_ = true;
+  ++version_;
   for (Transform* c : children_) c->MarkDirty();
 }
 

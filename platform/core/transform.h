@@ -3,6 +3,7 @@
 // optional parent. World values are cached and recomputed when this
 // transform or one above it changes.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -49,6 +50,11 @@ class Transform {
   void SetForward(Vec3 f) { SetRotation(LookRotation(f, axis::kUp)); }
 
   const Mat4& LocalToWorld() const;
+  // Bumped whenever the world placement of this transform may have changed
+  // (its own values, an ancestor's, or its parent), so that systems mirroring
+  // placements (physics) can skip unchanged ones cheaply. Read the placement
+  // before the version to be told of every later change.
+  std::uint32_t Version() const { return version_; }
   Mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 
   // Conversions between this transform's local space and world space.
@@ -91,6 +97,8 @@ class Transform {
 
   Object* owner_;
   Transform* parent_ = nullptr;
+  // Early in the object, next to its layer: systems polling both touch one cache line.
+  std::uint32_t version_ = 0;
   std::vector<Transform*> children_;
   Vec3 localPosition_{0};
   Quat localRotation_{1, 0, 0, 0};

@@ -1,0 +1,15 @@
+#include "platform/physics/edge_collider_2d.h"
+
+namespace plat {
+
+void EdgeCollider2D::SetPoints(std::vector<Vec2> points) {
+  points_ = std::move(points);
+}
+
+void EdgeCollider2D::Declare(TypeBuilder<EdgeCollider2D>& t) {
+  t.Property("points", &EdgeCollider2D::Points, &EdgeCollider2D::SetPoints);
+}
+
+PLAT_REGISTER(EdgeCollider2D);
+
+}  // namespace plat
