@@ -418,8 +418,9 @@ Object* Instantiate(const Template& tmpl, const InstantiateOptions& opt) {
   Scope& scope = b.NewScope(tmpl.Path().empty() ? tmpl.Name() : tmpl.Path());
   Object* root = b.Build(tmpl.root, opt.parent, scope, "");
   if (root && opt.placeInWorld) {
+    Quat authored = root->Tf().LocalRotation();
     root->Tf().SetPosition(opt.position);
-    root->Tf().SetRotation(opt.rotation);
+    root->Tf().SetRotation(opt.keepTemplateRotation ? authored : opt.rotation);
   }
   b.Finish();
   return root;

@@ -41,6 +41,9 @@ struct InstantiateOptions {
   // When set, the root goes to this world position and rotation; otherwise it
   // keeps the template's own local placement under the parent.
   bool placeInWorld = false;
+  // With placeInWorld: the root's world rotation is the template's own
+  // authored rotation instead of `rotation`.
+  bool keepTemplateRotation = false;
   Vec3 position{0};
   Quat rotation{1, 0, 0, 0};
 };

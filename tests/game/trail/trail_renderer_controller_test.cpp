@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "game/racer/environment.h"
+#include "game/trail/trail_renderer_controller.h"
+#include "platform/render/trail_renderer.h"
+
+namespace {
+using namespace plat;
+using namespace tulvane::brindle;
+
+class TrailController : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TrailRendererController::instanceIndex = 0;
+    tmpl = std::make_shared<Template>();
+    tmpl->root = Json::parse(R"({"name":"Trail","transform":{"rotation":[90,0,0]},
+                                 "components":[{"type":"TrailRenderer","fields":{"time":1e30,"minVertexDistance":0.05}}]})");
+    surface = std::make_shared<Material>();
+    Object* env = w.CreateObject("Environment");
+    env->AddComponent<Environment>()->destructibleTerrainMaterial = surface;
+  }
+  TrailRendererController* Controller(const std::string& racer, bool withOwner) {
+    Object* r = w.CreateObject(racer);
+    auto* c = w.CreateObject("Trail Controller", &r->Tf())->AddComponent<TrailRendererController>();
+    c->trailTemplate = tmpl;
+    if (withOwner) c->SetOwner(r);
+    return c;
+  }
+  World w;
+  std::shared_ptr<Template> tmpl;
+  std::shared_ptr<Material> surface;
+};
+
+TEST_F(TrailController, ParentsAreNamedByOwnerOrByACountingIndex) {
+  auto* a = Controller("Racer A", false);
+  auto* b = Controller("Racer B", false);
+  auto* p = Controller("Player", true);
+  w.Tick(1.0 / 60);
+  a->Run();
+  b->Run();
+  p->Run();
+  EXPECT_NE(w.Find("0-Trails"), nullptr);
+  EXPECT_NE(w.Find("1-Trails"), nullptr);
+  EXPECT_NE(w.Find("Player-Trails"), nullptr);
+  EXPECT_EQ(a->trailObject->Tf().Parent(), &w.Find("0-Trails")->Tf());
+}
+
+TEST_F(TrailController, RunLiftsAndMovesOneTrailAndStopStartsANewOne) {
+  auto* c = Controller("Player", true);
+  c->Tf().SetPosition({1, 2, 3});
+  w.Tick(1.0 / 60);
+  c->Run();
+  Object* first = c->trailObject.Get();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(c->IsRunning());
+  EXPECT_NEAR(first->Tf().Position().y, 2.01f, 1e-5);
+  EXPECT_LT(AngleBetween(first->Tf().Rotation(), Euler(90, 0, 0)), 0.01f) << "the template's own rotation";
+  auto* trail = first->GetComponent<TrailRenderer>();
+  EXPECT_EQ(trail->SharedMaterial(), surface) << "the strip looks like the surface";
+  EXPECT_EQ(trail->PositionCount(), 1) << "the start point is recorded";
+
+  c->Tf().SetPosition({1, 2, 5});
+  c->Run();
+  EXPECT_EQ(c->trailObject.Get(), first) << "running twice keeps one trail object";
+  w.Tick(1.0 / 60);
+  EXPECT_GE(trail->PositionCount(), 2);
+
+  c->Stop();
+  EXPECT_FALSE(c->IsRunning());
+  Vec3 kept = first->Tf().Position();
+  c->Tf().SetPosition({1, 2, 9});
+  c->Run();
+  EXPECT_NE(c->trailObject.Get(), first);
+  EXPECT_EQ(first->Tf().Position(), kept) << "the old strip stays where it was";
+  EXPECT_EQ(w.Find("Player-Trails")->Tf().ChildCount(), 2);
+}
+
+}  // namespace
