@@ -76,3 +76,30 @@ TEST_F(TrailController, RunLiftsAndMovesOneTrailAndStopStartsANewOne) {
 }
 
 }  // namespace
+
+#include "game/trail/trail_renderer_mesh_baker.h"
+#include "platform/physics/collider.h"
+
+namespace {
+using namespace plat;
+using namespace tulvane::brindle;
+
+TEST(TrailMeshBaker, RebakesWhenThePointCountChangesAndMovesForward) {
+  World w;
+  Object* o = w.CreateObject("Trail");
+  auto* trail = o->AddComponent<TrailRenderer>();
+  trail->time = kInfinity;
+  trail->minVertexDistance = 0.05f;
+  auto* baker = o->AddComponent<TrailRendererMeshBaker>();
+  baker->speed = 3;
+  for (int i = 0; i < 30; ++i) w.Tick(1.0 / 60);
+  EXPECT_NEAR(o->Tf().Position().z, 3 * 29 / 60.0f, 0.06f) << "forward along its own Z";
+  Object* baked = w.Find("TrailRendererBakedMesh");
+  ASSERT_NE(baked, nullptr);
+  EXPECT_GE(trail->PositionCount(), 2);
+  EXPECT_EQ(baker->positionCount, trail->PositionCount());
+  EXPECT_FALSE(baker->vertices.empty());
+  EXPECT_TRUE(baked->GetComponent<MeshCollider>()->Convex());
+}
+
+}  // namespace
