@@ -1,0 +1,48 @@
+#include "game/racer/player_character_animation_controller.h"
+
+#include "game/racer/player_movement_controller.h"
+
+namespace tulvane::brindle {
+
+PLAT_REGISTER(PlayerCharacterAnimationController);
+
+void PlayerCharacterAnimationController::Declare(plat::TypeBuilder<PlayerCharacterAnimationController>& t) {
+  t.Field("anim", &PlayerCharacterAnimationController::anim);
+  t.Method("OnFall", &PlayerCharacterAnimationController::OnFall)
+      .Method("OnJump", &PlayerCharacterAnimationController::OnJump)
+      .Method("OnFallFlatEnded", &PlayerCharacterAnimationController::OnFallFlatEnded);
+}
+
+void PlayerCharacterAnimationController::Awake() {
+  animParamBoolDeadHashId_ = plat::Animator::StringToHash("Dead");
+  animParamTriggerSuccessId_ = plat::Animator::StringToHash("Success");
+  if (!anim) anim = GetComponent<plat::Animator>();
+  playerMovement_ = GetComponentInParent<PlayerMovementController>(true);
+}
+
+void PlayerCharacterAnimationController::SetIsDead(bool dead) {
+  if (dead == isDead_) return;
+  isDead_ = dead;
+  if (plat::Animator* a = anim.Get()) a->SetBool(animParamBoolDeadHashId_, dead);
+}
+
+void PlayerCharacterAnimationController::SetIsDancing(bool dancing) {
+  isDancing_ = dancing;
+  if (dancing)
+    if (plat::Animator* a = anim.Get()) a->SetTrigger(animParamTriggerSuccessId_);
+}
+
+void PlayerCharacterAnimationController::SetWalkingMultiplier(float v) {
+  walkingMultiplier_ = v;
+  if (plat::Animator* a = anim.Get()) a->SetFloat("WalkingMultiplier", v);
+}
+
+void PlayerCharacterAnimationController::Disable() {
+  if (plat::Animator* a = anim.Get()) a->SetEnabled(false);
+}
+
+void PlayerCharacterAnimationController::Enable() {
+  if (plat::Animator* a = anim.Get()) a->SetEnabled(true);
+}
+
+}  // namespace tulvane::brindle

@@ -1,0 +1,189 @@
+#include "game/racer/player_controller.h"
+
+#include <cmath>
+
+#include "game/curl/curl_mesh_generator.h"
+#include "game/racer/environment.h"
+#include "game/racer/layer_detector.h"
+#include "game/racer/player_character_animation_controller.h"
+#include "game/racer/player_movement_controller.h"
+#include "game/racer/success_fail.h"
+#include "game/scraping/circle_scrappers.h"
+#include "game/trail/box_collider_path.h"
+#include "game/trail/trail_renderer_controller.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/tween/tween.h"
+
+namespace tulvane::brindle {
+
+PLAT_REGISTER(PlayerController);
+
+void PlayerController::Declare(plat::TypeBuilder<PlayerController>& t) {
+  t.Field("isCurlEnabled", &PlayerController::isCurlEnabled)
+      .Field("curlMeshGeneratorTemplate", &PlayerController::curlMeshGeneratorTemplate)
+      .Field("curlMountPoint", &PlayerController::curlMountPoint)
+      .Field("plow", &PlayerController::plow)
+      .Field("plowHandle", &PlayerController::plowHandle)
+      .Field("trailLayerDetector", &PlayerController::trailLayerDetector)
+      .Field("jumpLayerDetector", &PlayerController::jumpLayerDetector)
+      .Field("plowCopy", &PlayerController::plowCopy)
+      .Field("isCurlThrowable", &PlayerController::isCurlThrowable)
+      .Field("throwCurlSpeedYZ", &PlayerController::throwCurlSpeedYZ)
+      .Field("rollThrowLayer", &PlayerController::rollThrowLayer)
+      .Field("throwRollOpponentDetectionAngle", &PlayerController::throwRollOpponentDetectionAngle)
+      .Field("autoAim", &PlayerController::autoAim)
+      .Field("isInitialized", &PlayerController::isInitialized)
+      .Field("timeToOpenFinishScreenOnFellInWater", &PlayerController::timeToOpenFinishScreenOnFellInWater);
+}
+
+bool PlayerController::IsGrounded() const { return jumpLayerDetector && jumpLayerDetector->IsDetecting(); }
+bool PlayerController::IsLeftRightGrounded() const { return trailLayerDetector && trailLayerDetector->IsDetecting(); }
+
+float PlayerController::Speed() const {
+  auto* m = movementController.Get();
+  return m && m->Settings() ? m->Settings()->Speed() : 0.0f;
+}
+
+void PlayerController::Start() {
+  if (auto* env = GetWorld().FindObjectOfType<Environment>()) curlMaterial = env->RollMaterial();
+  auto* movement = GetComponent<PlayerMovementController>();
+  auto* state = GetComponent<SuccessFail>();
+  auto* body = GetComponent<plat::RigidBody>();
+  auto* animation = GetComponentInChildren<PlayerCharacterAnimationController>(true);
+  auto* boxPath = GetComponentInChildren<BoxColliderPath>(true);
+  auto* scr = GetComponentInChildren<ContinuousCircleScrapper>(true);
+  auto* curl = GetComponentInChildren<CurlMeshGenerator>(true);
+  auto* trail = GetComponentInChildren<TrailRendererController>(true);
+  if (!curl) curl = CreateNewCurlMeshGeneratorFor(curlMountPoint.Get());
+  Construct(movement, animation, boxPath, scr, curl, state, trail, body);
+  // The fall-flat handler is wired with the throw and the hits.
+  plat::Tween::Init();
+  opponentDetectionCos = std::cos(throwRollOpponentDetectionAngle * plat::kPi / 180.0f);
+}
+
+void PlayerController::Construct(PlayerMovementController* movement, PlayerCharacterAnimationController* animation,
+                                 BoxColliderPath* boxPath, ContinuousCircleScrapper* scr, CurlMeshGenerator* curl,
+                                 SuccessFail* state, TrailRendererController* trail, plat::RigidBody* body) {
+  movementController = movement;
+  animationController = animation;
+  boxColliderPath = boxPath;
+  scraper = scr;
+  curlMeshGenerator = curl;
+  successFail = state;
+  trailController = trail;
+  playerBody = body;
+  if (curl)
+    if (auto* r = curl->GetComponent<plat::MeshRenderer>()) r->SetSharedMaterial(curlMaterial);
+  if (trail) trail->SetOwner(&Obj());
+}
+
+CurlMeshGenerator* PlayerController::CreateNewCurlMeshGeneratorFor(plat::Object* target) {
+  if (!curlMeshGeneratorTemplate)
+    throw plat::MissingReferenceError("PlayerController on '" + Obj().Path() + "' has no curlMeshGeneratorTemplate");
+  plat::Object* o = plat::Instantiate(curlMeshGeneratorTemplate, target ? &target->Tf() : nullptr);
+  if (auto* r = o->GetComponent<plat::MeshRenderer>()) r->SetSharedMaterial(curlMaterial);
+  o->SetLayer(rollThrowLayer);
+  return o->GetComponent<CurlMeshGenerator>();
+}
+
+void PlayerController::EnablePlowAndCurl() {
+  isCurlEnabled = true;
+  if (plow) plow->SetActive(true);
+  if (plowHandle) plowHandle->SetActive(true);
+}
+
+void PlayerController::DisablePlowAndCurl() {
+  isCurlEnabled = false;
+  if (plow) plow->SetActive(false);
+  if (plowHandle) plowHandle->SetActive(false);
+}
+
+void PlayerController::ChangeEnabledOfPlowAndCopy(bool value) {
+  for (plat::Object* o : {plow.Get(), plowHandle.Get()})
+    if (o)
+      if (auto* r = o->GetComponent<plat::MeshRenderer>()) r->SetEnabled(value);
+  plat::Object* copy = plowCopy.Get();
+  if (!copy) return;
+  copy->SetActive(!value);
+  if (!copy->ActiveSelf()) return;
+  plat::Transform& t = copy->Tf();
+  plat::Vec3 up = plat::axis::kUp, right = plat::axis::kRight;
+  auto seq = plat::Sequence::Create();
+  seq.Append(plat::Tween::Move(t, t.Position() + 4.0f * up + right, 0.25f));
+  seq.Append(plat::Tween::Scale(t, plat::Vec3(0.5f), 0.2f));
+  seq.Join(plat::Tween::LocalRotate(t, plat::Vec3(-105, 180, 0), 0.2f));
+  seq.Join(plat::Tween::LocalMove(t, plat::Vec3(0.03f, 0.75f, 0.25f), 0.2f));
+}
+
+void PlayerController::Update() {
+  bool sideGrounded = IsLeftRightGrounded();
+  if (!isInitialized && !sideGrounded) return;
+  isInitialized = true;
+  if (!isCurlEnabled) return;
+
+  SuccessFail* sf = successFail.Get();
+  CurlMeshGenerator* curl = curlMeshGenerator.Get();
+  BoxColliderPath* boxes = boxColliderPath.Get();
+  TrailRendererController* trail = trailController.Get();
+  plat::RigidBody* body = playerBody.Get();
+  if (!sf || !curl) throw plat::MissingReferenceError("racer '" + Obj().Path() + "' has no game state or curl");
+  GameState state = sf->State();
+  bool grounded = IsGrounded();
+
+  if (ContinuousCircleScrapper* s = scraper.Get()) s->SetEnabled(state != GameState::Jump);
+
+  if (isCurlThrowable && movementController && movementController->IsMouseUp()) {
+    if (boxes) boxes->SetIsRunning(false);
+    if (trail) trail->Stop();
+    curl->SetIsRunning(false);
+    ThrowCurl();
+    curl = curlMeshGenerator.Get();  // a throw hands the racer a new curl
+    if (!curl) return;
+  }
+  if (grounded) {
+    curl->SetIsRunning(false);
+    if (boxes) boxes->SetIsRunning(false);
+    if (sideGrounded && trail) trail->Stop();
+  }
+  if (body) body->SetUseGravity(state != GameState::Jump);
+  mostCurlRings_ = std::max(mostCurlRings_, curl->VerticesCount() / 4);
+
+  if (grounded && scraper && scraper->IsRunning()) {
+    curl->SetIsRunning(true);
+    curl->Increase();
+    return;
+  }
+  if (!grounded && curl->IsEmpty() && state != GameState::Jump) {
+    ChangeEnabledOfPlowAndCopy(false);
+    if (state == GameState::Success) {
+      if (movementController) movementController->StopUnrolling();
+      if (auto* a = Obj().GetComponentInChildren<PlayerCharacterAnimationController>(true)) a->Success();
+      SetEnabled(false);
+    } else {
+      sf->SetState(GameState::Jump);
+      curl->ResetSpiral();
+    }
+    if (body) body->SetUseGravity(false);
+    return;
+  }
+  if (sideGrounded || curl->IsEmpty()) {
+    if (curl->IsRunning() && !grounded && curl->IsEmpty() && state == GameState::Jump) {
+      ChangeEnabledOfPlowAndCopy(false);
+      sf->SetState(GameState::Jump);
+      if (body) body->SetUseGravity(false);
+    }
+    if (boxes) boxes->SetIsRunning(false);
+    if (trail) trail->Stop();
+    curl->SetIsRunning(false);
+    return;
+  }
+  if (boxes) boxes->SetIsRunning(true);
+  if (trail) trail->Run();
+  if (!grounded) {
+    curl->SetIsRunning(true);
+    curl->Decrease();
+  }
+}
+
+}  // namespace tulvane::brindle

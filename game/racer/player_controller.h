@@ -1,0 +1,83 @@
+#pragma once
+// The centre of every racer: once a frame it decides from its two detectors,
+// the scraper, the curl's fill and the game state whether the curl winds,
+// unwinds into a bridge, stops, or whether the racer must jump. It wires the
+// racer's parts together at start and owns the current curl.
+
+#include <memory>
+
+#include "platform/core/world.h"
+#include "platform/render/material.h"
+#include "platform/scene/loader.h"
+
+namespace plat {
+class RigidBody;
+}
+
+namespace tulvane::brindle {
+
+class BoxColliderPath;
+class ContinuousCircleScrapper;
+class CurlMeshGenerator;
+class LayerDetector;
+class PlayerCharacterAnimationController;
+class PlayerMovementController;
+class SuccessFail;
+class TrailRendererController;
+
+class PlayerController : public plat::Component {
+  PLAT_COMPONENT(PlayerController, plat::Component)
+ public:
+  bool isCurlEnabled = true;
+  std::shared_ptr<plat::Template> curlMeshGeneratorTemplate;
+  plat::Ref<plat::Object> curlMountPoint;
+  plat::Ref<plat::Object> plow;
+  plat::Ref<plat::Object> plowHandle;
+  plat::Ref<LayerDetector> trailLayerDetector;
+  plat::Ref<LayerDetector> jumpLayerDetector;
+  plat::Ref<plat::Object> plowCopy;
+  bool isCurlThrowable = true;
+  plat::Vec2 throwCurlSpeedYZ{3, 20};
+  int rollThrowLayer = 0;
+  float throwRollOpponentDetectionAngle = 15;
+  bool autoAim = true;
+  bool isInitialized = false;
+  plat::Ref<BoxColliderPath> boxColliderPath;
+  plat::Ref<ContinuousCircleScrapper> scraper;
+  plat::Ref<PlayerMovementController> movementController;
+  plat::Ref<PlayerCharacterAnimationController> animationController;
+  plat::Ref<TrailRendererController> trailController;
+  plat::Ref<SuccessFail> successFail;
+  plat::Ref<CurlMeshGenerator> curlMeshGenerator;
+  plat::Ref<plat::RigidBody> playerBody;
+  std::shared_ptr<plat::Material> curlMaterial;
+  float opponentDetectionCos = 0;
+  float timeToOpenFinishScreenOnFellInWater = 0.2f;
+
+  static void Declare(plat::TypeBuilder<PlayerController>& t);
+
+  void Start() override;
+  void Update() override;
+
+  bool IsGrounded() const;
+  bool IsLeftRightGrounded() const;
+  float Speed() const;
+
+  virtual void Construct(PlayerMovementController* movement, PlayerCharacterAnimationController* animation,
+                         BoxColliderPath* boxPath, ContinuousCircleScrapper* scrapper, CurlMeshGenerator* curl,
+                         SuccessFail* state, TrailRendererController* trail, plat::RigidBody* body);
+  virtual CurlMeshGenerator* CreateNewCurlMeshGeneratorFor(plat::Object* target);
+  virtual void EnablePlowAndCurl();
+  virtual void DisablePlowAndCurl();
+  virtual void ChangeEnabledOfPlowAndCopy(bool value);
+  // Throwing the curl arrives with the throw; until then nothing is thrown.
+  virtual void ThrowCurl() {}
+
+  // For run summaries.
+  int MostCurlRings() const { return mostCurlRings_; }
+
+ private:
+  int mostCurlRings_ = 0;
+};
+
+}  // namespace tulvane::brindle

@@ -1,0 +1,25 @@
+#pragma once
+// Walking speed, walk-animation speed and turning rate of a kind of racer.
+
+#include "platform/core/asset.h"
+
+namespace tulvane::brindle {
+
+class PlayerMovementSettings : public plat::Asset {
+  PLAT_ASSET(PlayerMovementSettings, plat::Asset)
+ public:
+  float speed = 0;
+  float animationSpeed = 0;
+  float rotationSpeed = 0;
+  static void Declare(plat::TypeBuilder<PlayerMovementSettings>& t) {
+    t.Field("speed", &PlayerMovementSettings::speed)
+        .Field("animationSpeed", &PlayerMovementSettings::animationSpeed)
+        .Field("rotationSpeed", &PlayerMovementSettings::rotationSpeed);
+  }
+  virtual float RotationSpeed() const { return rotationSpeed; }
+  virtual float Speed() const { return speed; }
+  virtual float AnimationSpeed() const { return animationSpeed; }
+  virtual void SetAnimationSpeed(float v) { animationSpeed = v; }
+};
+
+}  // namespace tulvane::brindle

@@ -1,0 +1,53 @@
+#include "game/trail/box_collider_path.h"
+
+#include "game/racer/layers.h"
+#include "game/racer/player_controller.h"
+#include "platform/physics/collider.h"
+
+namespace tulvane::brindle {
+
+PLAT_REGISTER(BoxColliderPath);
+
+void BoxColliderPath::Declare(plat::TypeBuilder<BoxColliderPath>& t) {
+  t.Field("boxColliderObjects", &BoxColliderPath::boxColliderObjects)
+      .Field("boxSpawnInterval", &BoxColliderPath::boxSpawnInterval)
+      .Field("boxColliderWorldSpaceYPos", &BoxColliderPath::boxColliderWorldSpaceYPos)
+      .Field("boxColliderCenter", &BoxColliderPath::boxColliderCenter)
+      .Field("boxColliderSize", &BoxColliderPath::boxColliderSize)
+      .Field("rotationTarget", &BoxColliderPath::rotationTarget)
+      .Field("itemsParent", &BoxColliderPath::itemsParent)
+      .Property("isRunning", &BoxColliderPath::IsRunning, &BoxColliderPath::SetIsRunning);
+  t.Method("SpawnBox", &BoxColliderPath::SpawnBox);
+}
+
+void BoxColliderPath::Update() {
+  if (!isRunning_) return;
+  if (boxColliderObjects.empty()) {
+    // Asked every frame until the first box exists; the engine runs a call
+    // with no delay before this component's next frame, so it comes once.
+    Invoke("SpawnBox", 0);
+    return;
+  }
+  if (!IsInvoking("SpawnBox")) Invoke("SpawnBox", boxSpawnInterval);
+}
+
+void BoxColliderPath::SpawnBox() {
+  plat::World& w = GetWorld();
+  if (!itemsParent) {
+    auto* racer = GetComponentInParent<PlayerController>(true);
+    if (!racer) throw plat::MissingReferenceError("BoxColliderPath on '" + Obj().Path() + "' is not under a racer");
+    itemsParent = w.CreateObject(racer->Obj().Name() + "-BoxColliders");
+  }
+  plat::Object* box = w.CreateObject("Box Collider");
+  auto* col = box->AddComponent<plat::BoxCollider>();
+  col->SetCenter(boxColliderCenter);
+  col->SetSize(boxColliderSize);
+  box->Tf().SetParent(&itemsParent->Tf(), true);
+  if (rotationTarget) box->Tf().SetRotation(rotationTarget->Tf().Rotation());
+  box->SetLayer(Layers::BoxCollider);
+  plat::Vec3 p = Tf().Position();
+  box->Tf().SetPosition({p.x, boxColliderWorldSpaceYPos, p.z});
+  boxColliderObjects.emplace_back(box);
+}
+
+}  // namespace tulvane::brindle
