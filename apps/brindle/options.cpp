@@ -19,6 +19,10 @@ void AddOptions(CLI::App& app, Options& o) {
   app.add_option("--scene", o.scene, "Start scene: a build-list name or index, or a scene file path (default: index 0)");
   app.add_option("--check", o.check, "Validate scene, template and settings files, print every error, exit 2 on any")
       ->expected(1, -1);
+  app.add_option("--screenshot", o.screenshot, "Write frame N (--screenshot-frame) as a PNG; headless runs stop there");
+  app.add_option("--screenshot-frame", o.screenshotFrame, "The frame --screenshot captures, from 1 (default 1)")
+      ->check(CLI::PositiveNumber);
+  app.add_flag("--stats", o.stats, "Show the frame statistics (frame time, draw calls); F3 toggles them in a window");
   app.add_option("--dump-state", o.dumpState, "At exit, write the loaded scenes in the scene format to FILE");
 }
 

@@ -25,6 +25,9 @@ struct Options {
   std::string dumpState;             // write the loaded scenes here at exit
   std::string inputFile;   // scripted input to play
   std::string recordFile;  // where to write the session's input
+  std::string screenshot;      // write the framebuffer of one frame here (PNG)
+  long screenshotFrame = 1;    // the frame to capture, counted from 1
+  bool stats = false;          // frame statistics overlay from the start
 };
 
 void AddOptions(CLI::App& app, Options& options);
