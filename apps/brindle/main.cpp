@@ -2,7 +2,6 @@
 // (or with --headless) on a simulated clock as fast as the machine allows.
 
 #include <CLI/CLI.hpp>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -14,13 +13,13 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
-#include "platform/scene/dump.h"
-#include "platform/scene/loader.h"
-#include "platform/scene/scene_manager.h"
 #include "platform/gfx/gfx.h"
 #include "platform/input/input.h"
 #include "platform/input/input_script.h"
 #include "platform/render/primitives.h"
+#include "platform/scene/dump.h"
+#include "platform/scene/loader.h"
+#include "platform/scene/scene_manager.h"
 
 namespace {
 constexpr double kDefaultHeadlessSeconds = 10.0;
@@ -72,11 +71,13 @@ int main(int argc, char** argv) {
     std::string why;
     window = plat::SdlWindow::Open({}, &why);
     if (!window) {
-      std::fprintf(stderr, "brindle: no display could be opened (%s); running headless\n", why.c_str());
+      std::fprintf(stderr, "brindle: no display could be opened (%s); running headless\n",
+                   why.c_str());
       headless = true;
     }
   }
-  if (headless && !opt.screenshot.empty() && opt.frames < 0 && opt.seconds < 0) opt.frames = opt.screenshotFrame;
+  if (headless && !opt.screenshot.empty() && opt.frames < 0 && opt.seconds < 0)
+    opt.frames = opt.screenshotFrame;
   if (headless && opt.frames < 0 && opt.seconds < 0) opt.seconds = kDefaultHeadlessSeconds;
 
   // Headless runs draw only when something is to be seen: a screenshot or the figures.
@@ -91,7 +92,8 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<plat::Renderer> renderer;
   try {
-    if (window || offscreen) renderer = plat::CreateGlRenderer(plat::AssetDatabase::Resolve("shaders"));
+    if (window || offscreen)
+      renderer = plat::CreateGlRenderer(plat::AssetDatabase::Resolve("shaders"));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "brindle: %s\n", e.what());
     return 2;
@@ -169,11 +171,15 @@ int main(int argc, char** argv) {
       if (statsShown() && frames % 30 == 0)
         window->SetTitle("Brindle - " + plat::FormatStats(renderer->Stats(), frameMs));
     }
-    frameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
+    frameMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart)
+            .count();
   }
   if (renderer && opt.stats)
     std::fprintf(stderr, "brindle: %s\n", plat::FormatStats(renderer->Stats(), frameMs).c_str());
-  double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+  double wallMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart)
+          .count();
   world.Quit();
   try {
     input.Finish();
@@ -183,7 +189,8 @@ int main(int argc, char** argv) {
 
   if (!opt.dumpState.empty()) plat::WriteStateDump(world, opt.dumpState);
   if (!opt.screenshot.empty() && !shotWritten) {
-    std::fprintf(stderr, "brindle: the run ended before frame %ld; no screenshot written\n", opt.screenshotFrame);
+    std::fprintf(stderr, "brindle: the run ended before frame %ld; no screenshot written\n",
+                 opt.screenshotFrame);
     return 2;
   }
   if (opt.summary) {
@@ -195,7 +202,8 @@ int main(int argc, char** argv) {
     plat::Summary::AddField("gameSeconds", [&] { return plat::Json(c.time); });
     plat::Summary::AddField("unscaledSeconds", [&] { return plat::Json(c.unscaledTime); });
     plat::Summary::AddField("wallMs", [&] { return plat::Json(wallMs); });
-    plat::Summary::AddField("msPerFrame", [&] { return plat::Json(frames ? wallMs / frames : 0.0); });
+    plat::Summary::AddField("msPerFrame",
+                            [&] { return plat::Json(frames ? wallMs / frames : 0.0); });
     std::cout << plat::Summary::Line() << std::endl;
   }
   return 0;

@@ -25,7 +25,7 @@ class RenderData;
 struct BatchSettings {
   float cellSize = 16;
   std::uint32_t maxMergedVertices = 4096;  // per member mesh
-  int stillFramesToMerge = 30;  // frames without moving or resizing before merging
+  int stillFramesToMerge = 30;             // frames without moving or resizing before merging
 };
 
 struct BatchStats {

@@ -8,11 +8,12 @@
 namespace plat {
 namespace {
 bool Fail(std::string* error, const std::string& what) {
-  if (error) *error = what + " (EGL error 0x" + [] {
-    char b[16];
-    std::snprintf(b, sizeof b, "%x", eglGetError());
-    return std::string(b);
-  }() + ")";
+  if (error)
+    *error = what + " (EGL error 0x" + [] {
+      char b[16];
+      std::snprintf(b, sizeof b, "%x", eglGetError());
+      return std::string(b);
+    }() + ")";
   return false;
 }
 }  // namespace
@@ -40,9 +41,13 @@ std::unique_ptr<EglHeadless> EglHeadless::Create(int width, int height, std::str
   EGLConfig config = nullptr;
   EGLint count = 0;
   if (!eglChooseConfig(display, configAttribs, &config, 1, &count) || count < 1) config = nullptr;
-  const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
+  const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                   3,
+                                   EGL_CONTEXT_MINOR_VERSION,
+                                   3,
                                    EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                   EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+                                   EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                   EGL_NONE};
   EGLContext context = eglCreateContext(display, config ? config : EGL_NO_CONFIG_KHR,
                                         EGL_NO_CONTEXT, contextAttribs);
   if (context == EGL_NO_CONTEXT) {

@@ -218,15 +218,18 @@ class GlRenderer : public Renderer {
     std::vector<const DrawItem*> items;
     for (const DrawItem& it : batcher_.Items()) items.push_back(&it);
     std::stable_sort(items.begin(), items.end(), [](const DrawItem* a, const DrawItem* b) {
-      return std::tie(a->material->shader, a->material) < std::tie(b->material->shader, b->material);
+      return std::tie(a->material->shader, a->material) <
+             std::tie(b->material->shader, b->material);
     });
     for (const DrawItem* it : items) {
       GeometryView g = it->mesh ? GeometryView::Of(it->mesh) : ViewOf(it->merged);
       bool blend = it->material->color.w < 1;
       SetBlend(blend);
       Draw(g, it->model, *it->material, view);
-      if (it->mesh) it->mesh->ClearDirty();
-      else it->merged->ClearDirty();
+      if (it->mesh)
+        it->mesh->ClearDirty();
+      else
+        it->merged->ClearDirty();
     }
 
     // Strips and particles: blended, both faces.

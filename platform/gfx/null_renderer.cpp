@@ -21,9 +21,12 @@ class NullRenderer : public Renderer {
     stats_ = {};
     stats_.batches = batcher_.Stats();
     stats_.drawCalls = static_cast<int>(batcher_.Items().size());
-    for (auto* t : data.Trails()) stats_.drawCalls += t->IsActiveAndEnabled() && t->PositionCount() > 1;
-    for (auto* l : data.Lines()) stats_.drawCalls += l->IsActiveAndEnabled() && l->PositionCount() > 1;
-    for (auto* p : data.ParticleSystems()) stats_.drawCalls += p->IsActiveAndEnabled() && p->IsAlive();
+    for (auto* t : data.Trails())
+      stats_.drawCalls += t->IsActiveAndEnabled() && t->PositionCount() > 1;
+    for (auto* l : data.Lines())
+      stats_.drawCalls += l->IsActiveAndEnabled() && l->PositionCount() > 1;
+    for (auto* p : data.ParticleSystems())
+      stats_.drawCalls += p->IsActiveAndEnabled() && p->IsAlive();
     RunOverlays(width, height);
     stats_.cpuMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -37,12 +40,16 @@ class NullRenderer : public Renderer {
 
 }  // namespace
 
-std::unique_ptr<Renderer> CreateNullRenderer() { return std::make_unique<NullRenderer>(); }
+std::unique_ptr<Renderer> CreateNullRenderer() {
+  return std::make_unique<NullRenderer>();
+}
 
 std::string FormatStats(const FrameStats& s, double frameMs) {
-  return fmt::format("{:.2f} ms/frame, render {:.2f} ms, {} draws, {} tris, {} chunks ({} rebuilt, {} patched), {} KiB up",
-                     frameMs, s.cpuMs, s.drawCalls, s.triangles, s.batches.chunks,
-                     s.batches.chunksRebuilt, s.batches.chunksPatched, s.uploadedBytes / 1024);
+  return fmt::format(
+      "{:.2f} ms/frame, render {:.2f} ms, {} draws, {} tris, {} chunks ({} rebuilt, {} patched), "
+      "{} KiB up",
+      frameMs, s.cpuMs, s.drawCalls, s.triangles, s.batches.chunks, s.batches.chunksRebuilt,
+      s.batches.chunksPatched, s.uploadedBytes / 1024);
 }
 
 }  // namespace plat

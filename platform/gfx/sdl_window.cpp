@@ -126,7 +126,9 @@ void SdlWindow::Bind() {
   glReadBuffer(GL_BACK);
 }
 
-void SdlWindow::Present() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
+void SdlWindow::Present() {
+  SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+}
 
 void SdlWindow::SetTitle(const std::string& title) {
   SDL_SetWindowTitle(static_cast<SDL_Window*>(window_), title.c_str());

@@ -92,7 +92,8 @@ TEST_F(HeadlessDraw, BoxOnPlaneUnderSky) {
   EXPECT_TRUE(Dominant(boxTop, 0));
   EXPECT_NE(boxTop.x, box.x);
 
-  std::string png = (std::filesystem::temp_directory_path() / "brindle_screenshot_test.png").string();
+  std::string png =
+      (std::filesystem::temp_directory_path() / "brindle_screenshot_test.png").string();
   ASSERT_TRUE(img.WritePng(png));
   EXPECT_GT(std::filesystem::file_size(png), 100u);
   std::remove(png.c_str());
@@ -145,7 +146,8 @@ TEST_F(HeadlessDraw, GrowingMeshUploadsOnlyItsNewRing) {
     if (base >= 16)
       for (std::uint32_t i = 0; i < 16; ++i) {
         std::uint32_t j = (i + 1) % 16;
-        for (std::uint32_t t : {base - 16 + i, base + i, base + j, base - 16 + i, base + j, base - 16 + j})
+        for (std::uint32_t t :
+             {base - 16 + i, base + i, base + j, base - 16 + i, base + j, base - 16 + j})
           idx.push_back(t);
       }
     mesh->AppendVertices(v, {}, idx);
