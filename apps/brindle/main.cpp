@@ -2,7 +2,6 @@
 // (or with --headless) on a simulated clock as fast as the machine allows.
 
 #include <CLI/CLI.hpp>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -10,18 +9,22 @@
 
 #include "options.h"
 #include "platform/app/summary.h"
+#include "platform/core/asset.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
+#include "platform/gfx/gfx.h"
+#include "platform/input/input.h"
+#include "platform/input/input_script.h"
+#include "platform/render/primitives.h"
 #include "platform/scene/dump.h"
 #include "platform/scene/loader.h"
 #include "platform/scene/scene_manager.h"
-#include "platform/input/input_script.h"
-#include "platform/render/primitives.h"
 #include "platform/prefs/prefs.h"
 
 namespace {
 constexpr double kDefaultHeadlessSeconds = 10.0;
+constexpr int kHeadlessWidth = 540, kHeadlessHeight = 960;  // the window's default, portrait
 
 int RunCheck(const std::vector<std::string>& files) {
   int bad = 0;
@@ -65,11 +68,39 @@ int main(int argc, char** argv) {
   plat::Prefs::Open(opt.prefsPath.empty() ? plat::Prefs::DefaultPath() : opt.prefsPath);
 
   bool headless = opt.headless;
+  std::unique_ptr<plat::SdlWindow> window;
   if (!headless) {
-    std::fprintf(stderr, "brindle: no window backend in this build; running headless\n");
-    headless = true;
+    std::string why;
+    window = plat::SdlWindow::Open({}, &why);
+    if (!window) {
+      std::fprintf(stderr, "brindle: no display could be opened (%s); running headless\n",
+                   why.c_str());
+      headless = true;
+    }
   }
+  if (headless && !opt.screenshot.empty() && opt.frames < 0 && opt.seconds < 0)
+    opt.frames = opt.screenshotFrame;
   if (headless && opt.frames < 0 && opt.seconds < 0) opt.seconds = kDefaultHeadlessSeconds;
+
+  // Headless runs draw only when something is to be seen: a screenshot or the figures.
+  std::unique_ptr<plat::EglHeadless> offscreen;
+  if (headless && (!opt.screenshot.empty() || opt.stats)) {
+    std::string why;
+    offscreen = plat::EglHeadless::Create(kHeadlessWidth, kHeadlessHeight, &why);
+    if (!offscreen) {
+      std::fprintf(stderr, "brindle: no headless OpenGL context: %s\n", why.c_str());
+      return 2;
+    }
+  }
+  std::unique_ptr<plat::Renderer> renderer;
+  try {
+    if (window || offscreen)
+      renderer = plat::CreateGlRenderer(plat::AssetDatabase::Resolve("shaders"));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "brindle: %s\n", e.what());
+    return 2;
+  }
+  if (window) window->SetStatsVisible(opt.stats);
 
   plat::World world;
   try {
@@ -82,6 +113,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  if (offscreen) plat::Input::Raw().SetScreenSize(kHeadlessWidth, kHeadlessHeight);
   plat::InputSession input;
   try {
     if (!opt.inputFile.empty()) input.Play(opt.inputFile);
@@ -93,15 +125,63 @@ int main(int argc, char** argv) {
 
   const double dt = 1.0 / opt.fps;
   long frames = 0;
+  bool shotWritten = false;
+  double frameMs = 0;
+  auto statsShown = [&] { return window ? window->StatsVisible() : opt.stats; };
+  if (renderer) {
+    renderer->AddOverlay([&](int w, int h) {
+      if (statsShown()) plat::DrawStatsBars(renderer->Stats(), frameMs, w, h);
+    });
+  }
   auto wallStart = std::chrono::steady_clock::now();
+  auto last = wallStart;
   while (!world.QuitRequested()) {
     if (opt.frames >= 0 && frames >= opt.frames) break;
     // Compare in frames so a float clock never adds or drops a last frame.
     if (opt.seconds >= 0 && frames >= static_cast<long>(opt.seconds * opt.fps + 0.5)) break;
-    world.Tick(input.BeginFrame(dt));
+    auto frameStart = std::chrono::steady_clock::now();
+    double frameTime = dt;
+    if (window) {
+      window->PollEvents(world, plat::Input::Raw());
+      if (world.QuitRequested()) break;
+      // A window runs on the wall clock; a long stall counts as a short frame.
+      auto now = std::chrono::steady_clock::now();
+      frameTime = frames ? std::min(0.25, std::chrono::duration<double>(now - last).count()) : dt;
+      last = now;
+    }
+    world.Tick(input.BeginFrame(frameTime));
     ++frames;
+    if (!renderer) continue;
+
+    int w, h;
+    if (window) {
+      window->Bind();
+      w = window->DrawableWidth();
+      h = window->DrawableHeight();
+    } else {
+      w = plat::Screen::Width();
+      h = plat::Screen::Height();
+      offscreen->Resize(w, h);
+    }
+    renderer->Render(world, w, h);
+    if (!opt.screenshot.empty() && !shotWritten && frames == opt.screenshotFrame) {
+      if (!renderer->ReadPixels().WritePng(opt.screenshot)) return 2;
+      shotWritten = true;
+    }
+    if (window) {
+      window->Present();
+      if (statsShown() && frames % 30 == 0)
+        window->SetTitle("Brindle - " + plat::FormatStats(renderer->Stats(), frameMs));
+    }
+    frameMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart)
+            .count();
   }
-  double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+  if (renderer && opt.stats)
+    std::fprintf(stderr, "brindle: %s\n", plat::FormatStats(renderer->Stats(), frameMs).c_str());
+  double wallMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart)
+          .count();
   world.Quit();
   try {
     input.Finish();
@@ -111,6 +191,11 @@ int main(int argc, char** argv) {
   plat::Prefs::Close();
 
   if (!opt.dumpState.empty()) plat::WriteStateDump(world, opt.dumpState);
+  if (!opt.screenshot.empty() && !shotWritten) {
+    std::fprintf(stderr, "brindle: the run ended before frame %ld; no screenshot written\n",
+                 opt.screenshotFrame);
+    return 2;
+  }
   if (opt.summary) {
     const plat::Clock& c = world.GetClock();
     plat::Scene* active = world.ActiveScene();
@@ -120,7 +205,8 @@ int main(int argc, char** argv) {
     plat::Summary::AddField("gameSeconds", [&] { return plat::Json(c.time); });
     plat::Summary::AddField("unscaledSeconds", [&] { return plat::Json(c.unscaledTime); });
     plat::Summary::AddField("wallMs", [&] { return plat::Json(wallMs); });
-    plat::Summary::AddField("msPerFrame", [&] { return plat::Json(frames ? wallMs / frames : 0.0); });
+    plat::Summary::AddField("msPerFrame",
+                            [&] { return plat::Json(frames ? wallMs / frames : 0.0); });
     std::cout << plat::Summary::Line() << std::endl;
   }
   return 0;

@@ -7,19 +7,32 @@ namespace brindle_app {
 void AddOptions(CLI::App& app, Options& o) {
   app.add_flag("--headless", o.headless, "Run without a window, on a simulated clock");
   app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
-  app.add_option("--seconds", o.seconds, "Stop after S seconds of unscaled time (simulated when headless)")
+  app.add_option("--seconds", o.seconds,
+                 "Stop after S seconds of unscaled time (simulated when headless)")
       ->check(CLI::NonNegativeNumber);
   app.add_option("--seed", o.seed, "Seed of the game's random generator");
   app.add_option("--fps", o.fps, "Headless frame rate")->check(CLI::Range(1, 1000));
   app.add_flag("--verbose", o.verbose, "Log information and debug messages");
   app.add_option("--input", o.inputFile, "Play pointer input from a script (docs/input-format.md)")
       ->check(CLI::ExistingFile);
-  app.add_option("--record", o.recordFile, "Record the session's pointer input and frame times to a file");
+  app.add_option("--record", o.recordFile,
+                 "Record the session's pointer input and frame times to a file");
   app.add_flag("--summary", o.summary, "Print one JSON line of figures at exit");
-  app.add_option("--scene", o.scene, "Start scene: a build-list name or index, or a scene file path (default: index 0)");
-  app.add_option("--check", o.check, "Validate scene, template and settings files, print every error, exit 2 on any")
+  app.add_option(
+      "--scene", o.scene,
+      "Start scene: a build-list name or index, or a scene file path (default: index 0)");
+  app.add_option("--check", o.check,
+                 "Validate scene, template and settings files, print every error, exit 2 on any")
       ->expected(1, -1);
-  app.add_option("--dump-state", o.dumpState, "At exit, write the loaded scenes in the scene format to FILE");
+  app.add_option("--screenshot", o.screenshot,
+                 "Write frame N (--screenshot-frame) as a PNG; headless runs stop there");
+  app.add_option("--screenshot-frame", o.screenshotFrame,
+                 "The frame --screenshot captures, from 1 (default 1)")
+      ->check(CLI::PositiveNumber);
+  app.add_flag("--stats", o.stats,
+               "Show the frame statistics (frame time, draw calls); F3 toggles them in a window");
+  app.add_option("--dump-state", o.dumpState,
+                 "At exit, write the loaded scenes in the scene format to FILE");
   app.add_option("--prefs", o.prefsPath,
                  "Preference store file (default: $XDG_DATA_HOME/brindle/prefs.db)");
 }

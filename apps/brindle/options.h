@@ -14,18 +14,21 @@ namespace brindle_app {
 
 struct Options {
   bool headless = false;
-  long frames = -1;      // stop after this many frames
-  double seconds = -1;   // stop after this much unscaled (simulated) time
+  long frames = -1;     // stop after this many frames
+  double seconds = -1;  // stop after this much unscaled (simulated) time
   std::uint64_t seed = 1;
-  int fps = 60;          // headless frame rate
+  int fps = 60;  // headless frame rate
   bool verbose = false;
   bool summary = false;
-  std::string scene;                 // build name, build index or scene file path
-  std::vector<std::string> check;    // files to validate, then exit
-  std::string dumpState;             // write the loaded scenes here at exit
-  std::string inputFile;   // scripted input to play
-  std::string recordFile;  // where to write the session's input
-  std::string prefsPath;  // empty: the user's data folder
+  std::string scene;               // build name, build index or scene file path
+  std::vector<std::string> check;  // files to validate, then exit
+  std::string dumpState;           // write the loaded scenes here at exit
+  std::string inputFile;           // scripted input to play
+  std::string recordFile;          // where to write the session's input
+  std::string screenshot;          // write the framebuffer of one frame here (PNG)
+  long screenshotFrame = 1;        // the frame to capture, counted from 1
+  bool stats = false;              // frame statistics overlay from the start
+  std::string prefsPath;           // empty: the user's data folder
 };
 
 void AddOptions(CLI::App& app, Options& options);

@@ -1,0 +1,24 @@
+#pragma once
+// An RGBA8 image, top row first, as read back from a framebuffer.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace plat {
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;  // width * height * 4, top row first
+
+  bool Empty() const { return width <= 0 || height <= 0; }
+  // Pixel at (x, y) counted from the top left, channels in [0, 1].
+  Vec4 At(int x, int y) const;
+  // False (with a logged error) when the file cannot be written.
+  bool WritePng(const std::string& path) const;
+};
+
+}  // namespace plat
