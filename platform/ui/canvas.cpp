@@ -4,11 +4,15 @@
 #include <cmath>
 
 #include "platform/core/object.h"
+#include "platform/core/world.h"
 #include "platform/input/input.h"
+#include "platform/ui/ui_system.h"
 
 namespace plat {
 
 PLAT_REGISTER(Canvas);
+
+void Canvas::Awake() { GetWorld().RequireSystem<UiSystem>(); }
 
 float Canvas::ScaleFactorFor(Vec2 screen, Vec2 reference, float match) {
   if (reference.x <= 0 || reference.y <= 0) return 1;

@@ -24,6 +24,9 @@ class Canvas : public Component {
         .Field("sortingOrder", &Canvas::sortingOrder);
   }
 
+  // Makes sure the world runs its UI system.
+  void Awake() override;
+
   // Pixels per canvas unit on the current screen.
   float ScaleFactor() const;
   static float ScaleFactorFor(Vec2 screen, Vec2 reference, float match);

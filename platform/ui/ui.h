@@ -8,6 +8,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/joystick.h"
+#include "platform/ui/panel_visibility.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_snap.h"
 #include "platform/ui/text.h"

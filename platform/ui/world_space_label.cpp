@@ -3,11 +3,15 @@
 #include "platform/core/object.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/core/world.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/ui_system.h"
 
 namespace plat {
 
 PLAT_REGISTER(WorldSpaceLabel);
+
+void WorldSpaceLabel::Awake() { GetWorld().RequireSystem<UiSystem>(); }
 
 Vec3 WorldSpaceLabel::WorldPoint() const {
   const Object* o = target.Get();

@@ -34,6 +34,7 @@ class WorldSpaceLabel : public Component {
         .Field("matchWidthOrHeight", &WorldSpaceLabel::matchWidthOrHeight);
   }
 
+  void Awake() override;
   // The followed point in world space.
   Vec3 WorldPoint() const;
   // False while hidden (behind the camera, no camera).
