@@ -11,12 +11,14 @@ PLAT_REGISTER(Button);
 
 void FieldTraits<UiAction>::Read(UiAction& v, const Json& j, FieldReader& r) {
   if (!j.is_object() || !j.contains("method") || !j["method"].is_string() || !j.contains("target"))
-    throw FieldError("expected an action {\"target\": component reference, \"method\": name}, got " + j.dump());
+    throw FieldError(
+        "expected an action {\"target\": component reference, \"method\": name}, got " + j.dump());
   v.method = j["method"].get<std::string>();
   const Json& t = j["target"];
   if (t.is_null()) throw FieldError("action '" + v.method + "' has no target");
   if (t.is_object() && t.contains("type")) {
-    if (!t["type"].is_string()) throw FieldError("\"type\" of a component reference must be a string");
+    if (!t["type"].is_string())
+      throw FieldError("\"type\" of a component reference must be a string");
     const TypeInfo* type = Registry::Find(t["type"].get<std::string>());
     if (!type) throw FieldError("unknown component type '" + t["type"].get<std::string>() + "'");
     v.target = r.ResolveComponent(t, *type);
@@ -31,7 +33,9 @@ void FieldTraits<UiAction>::Read(UiAction& v, const Json& j, FieldReader& r) {
         break;
       }
     }
-    if (!v.target) throw FieldError("object '" + o->Path() + "' has no component with a method '" + v.method + "'");
+    if (!v.target)
+      throw FieldError("object '" + o->Path() + "' has no component with a method '" + v.method +
+                       "'");
   }
   if (!v.target->Type().FindMethod(v.method))
     throw FieldError("'" + v.target->Type().name + "' has no method '" + v.method + "'");
@@ -47,7 +51,8 @@ void ButtonClickedEvent::Invoke() const {
   for (const UiAction& a : actions) {
     Component* c = a.target.Get();
     if (!c) continue;
-    if (!c->CallMethod(a.method)) Log::Warning("button action: '" + c->Type().name + "' has no method '" + a.method + "'");
+    if (!c->CallMethod(a.method))
+      Log::Warning("button action: '" + c->Type().name + "' has no method '" + a.method + "'");
   }
   listeners_.Invoke();
 }

@@ -12,7 +12,9 @@ namespace plat {
 
 PLAT_REGISTER(Canvas);
 
-void Canvas::Awake() { GetWorld().RequireSystem<UiSystem>(); }
+void Canvas::Awake() {
+  GetWorld().RequireSystem<UiSystem>();
+}
 
 float Canvas::ScaleFactorFor(Vec2 screen, Vec2 reference, float match) {
   if (reference.x <= 0 || reference.y <= 0) return 1;
@@ -23,13 +25,16 @@ float Canvas::ScaleFactorFor(Vec2 screen, Vec2 reference, float match) {
 }
 
 float Canvas::ScaleFactor() const {
-  return ScaleFactorFor(Vec2(Screen::Width(), Screen::Height()), referenceResolution, matchWidthOrHeight);
+  return ScaleFactorFor(Vec2(Screen::Width(), Screen::Height()), referenceResolution,
+                        matchWidthOrHeight);
 }
 
 ScreenRect Canvas::GetScreenRect() const {
   return {Vec2(0), Vec2(Screen::Width(), Screen::Height())};
 }
 
-Canvas* Canvas::Of(const Object& object) { return object.GetComponentInParent<Canvas>(true); }
+Canvas* Canvas::Of(const Object& object) {
+  return object.GetComponentInParent<Canvas>(true);
+}
 
 }  // namespace plat

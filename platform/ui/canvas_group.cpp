@@ -8,7 +8,9 @@ namespace plat {
 
 PLAT_REGISTER(CanvasGroup);
 
-void CanvasGroup::SetAlpha(float a) { alpha = std::clamp(a, 0.0f, 1.0f); }
+void CanvasGroup::SetAlpha(float a) {
+  alpha = std::clamp(a, 0.0f, 1.0f);
+}
 
 Tween CanvasGroup::DoFade(float to, float seconds) {
   // A reference, not `this`: the group may go before its object does.

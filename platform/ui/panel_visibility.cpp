@@ -6,8 +6,14 @@ namespace plat {
 
 PLAT_REGISTER(PanelVisibility);
 
-void PanelVisibility::Show() { Obj().SetActive(true); }
-void PanelVisibility::Hide() { Obj().SetActive(false); }
-void PanelVisibility::Toggle() { Obj().SetActive(!Obj().ActiveSelf()); }
+void PanelVisibility::Show() {
+  Obj().SetActive(true);
+}
+void PanelVisibility::Hide() {
+  Obj().SetActive(false);
+}
+void PanelVisibility::Toggle() {
+  Obj().SetActive(!Obj().ActiveSelf());
+}
 
 }  // namespace plat

@@ -10,7 +10,9 @@ class PanelVisibility : public Component {
   PLAT_COMPONENT(PanelVisibility, Component)
  public:
   static void Declare(TypeBuilder<PanelVisibility>& t) {
-    t.Method("Show", &PanelVisibility::Show).Method("Hide", &PanelVisibility::Hide).Method("Toggle", &PanelVisibility::Toggle);
+    t.Method("Show", &PanelVisibility::Show)
+        .Method("Hide", &PanelVisibility::Hide)
+        .Method("Toggle", &PanelVisibility::Toggle);
   }
   void Show();
   void Hide();

@@ -11,7 +11,9 @@ PLAT_REGISTER(RectTransform);
 
 namespace {
 
-ScreenRect WholeScreen() { return {Vec2(0), Vec2(Screen::Width(), Screen::Height())}; }
+ScreenRect WholeScreen() {
+  return {Vec2(0), Vec2(Screen::Width(), Screen::Height())};
+}
 
 void Compute(const Object& o, ScreenRect& rect, Vec2& scale);
 
@@ -20,7 +22,8 @@ void Compute(const Object& o, ScreenRect& rect, Vec2& scale);
 void ParentOf(const Object& o, ScreenRect& rect, Vec2& scale) {
   for (Transform* p = o.Tf().Parent(); p; p = p->Parent()) {
     const Object& po = p->Obj();
-    if (po.GetComponent<RectTransform>() || po.GetComponent<Canvas>() || po.GetComponent<WorldSpaceLabel>()) {
+    if (po.GetComponent<RectTransform>() || po.GetComponent<Canvas>() ||
+        po.GetComponent<WorldSpaceLabel>()) {
       Compute(po, rect, scale);
       return;
     }
@@ -110,6 +113,8 @@ void RectTransform::SetParent(RectTransform* parent, bool keepWorldScale) {
   Tf().SetLocalScale(Vec3(local.x * fix.x, local.y * fix.y, local.z));
 }
 
-void PlacementOf(const Object& object, UiPlacement& out) { Compute(object, out.rect, out.pixelScale); }
+void PlacementOf(const Object& object, UiPlacement& out) {
+  Compute(object, out.rect, out.pixelScale);
+}
 
 }  // namespace plat

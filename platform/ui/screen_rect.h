@@ -14,7 +14,9 @@ struct ScreenRect {
   Vec2 Max() const { return min + size; }
   Vec2 Center() const { return min + size * 0.5f; }
   // Edges included, so adjacent rectangles share their border.
-  bool Contains(Vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y; }
+  bool Contains(Vec2 p) const {
+    return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
+  }
   ScreenRect Intersect(const ScreenRect& o) const {
     Vec2 lo = glm::max(min, o.min);
     Vec2 hi = glm::min(Max(), o.Max());

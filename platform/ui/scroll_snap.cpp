@@ -11,7 +11,9 @@ namespace plat {
 
 PLAT_REGISTER(ScrollSnap);
 
-void ScrollSnap::Start() { ScrollToPanel(startingPanel, true); }
+void ScrollSnap::Start() {
+  ScrollToPanel(startingPanel, true);
+}
 
 Object* ScrollSnap::AddPanel(const std::shared_ptr<Template>& panelTemplate) {
   if (!panelTemplate) throw Error("ScrollSnap::AddPanel: no template");

@@ -8,8 +8,9 @@ PLAT_REGISTER(Text);
 PLAT_REGISTER(RichText);
 
 namespace {
-constexpr const char* kAnchorNames[] = {"UpperLeft",  "UpperCenter",  "UpperRight", "MiddleLeft", "MiddleCenter",
-                                        "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+constexpr const char* kAnchorNames[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                        "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                        "LowerLeft",  "LowerCenter",  "LowerRight"};
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -48,7 +49,9 @@ struct Style {
 };
 }  // namespace
 
-const char* TextAnchorName(TextAnchor a) { return kAnchorNames[static_cast<int>(a)]; }
+const char* TextAnchorName(TextAnchor a) {
+  return kAnchorNames[static_cast<int>(a)];
+}
 
 bool ParseTextAnchor(std::string_view name, TextAnchor& out) {
   for (int i = 0; i < 9; ++i) {
@@ -62,7 +65,8 @@ bool ParseTextAnchor(std::string_view name, TextAnchor& out) {
 
 void FieldTraits<TextAnchor>::Read(TextAnchor& v, const Json& j, FieldReader&) {
   if (!j.is_string() || !ParseTextAnchor(j.get<std::string>(), v))
-    throw FieldError("expected an alignment such as \"MiddleCenter\" or \"UpperLeft\", got " + j.dump());
+    throw FieldError("expected an alignment such as \"MiddleCenter\" or \"UpperLeft\", got " +
+                     j.dump());
 }
 
 std::vector<TextRun> ParseRichText(std::string_view text, Vec4 color, float fontSize, bool bold) {
@@ -72,7 +76,8 @@ std::vector<TextRun> ParseRichText(std::string_view text, Vec4 color, float font
   auto flush = [&] {
     if (pending.empty()) return;
     const Style& s = stack.back();
-    if (!runs.empty() && runs.back().color == s.color && runs.back().fontSize == s.size && runs.back().bold == s.bold) {
+    if (!runs.empty() && runs.back().color == s.color && runs.back().fontSize == s.size &&
+        runs.back().bold == s.bold) {
       runs.back().text += pending;
     } else {
       runs.push_back({pending, s.color, s.size, s.bold});
@@ -110,7 +115,8 @@ std::vector<TextRun> ParseRichText(std::string_view text, Vec4 color, float font
           i = end + 1;
           continue;
         }
-        if ((tag == "/b" && close('b')) || (tag == "/color" && close('c')) || (tag == "/size" && close('s'))) {
+        if ((tag == "/b" && close('b')) || (tag == "/color" && close('c')) ||
+            (tag == "/size" && close('s'))) {
           i = end + 1;
           continue;
         }
@@ -127,7 +133,9 @@ std::vector<TextRun> Text::Runs() const {
   return {TextRun{text, color, fontSize, bold}};
 }
 
-std::vector<TextRun> RichText::Runs() const { return ParseRichText(text, color, fontSize, bold); }
+std::vector<TextRun> RichText::Runs() const {
+  return ParseRichText(text, color, fontSize, bold);
+}
 
 std::string RichText::PlainText() const {
   std::string out;

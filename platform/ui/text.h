@@ -13,9 +13,15 @@
 namespace plat {
 
 enum class TextAnchor {
-  kUpperLeft, kUpperCenter, kUpperRight,
-  kMiddleLeft, kMiddleCenter, kMiddleRight,
-  kLowerLeft, kLowerCenter, kLowerRight,
+  kUpperLeft,
+  kUpperCenter,
+  kUpperRight,
+  kMiddleLeft,
+  kMiddleCenter,
+  kMiddleRight,
+  kLowerLeft,
+  kLowerCenter,
+  kLowerRight,
 };
 // Scene files name anchors: "UpperLeft" ... "LowerRight".
 const char* TextAnchorName(TextAnchor a);
@@ -48,7 +54,10 @@ class Text : public Graphic {
   bool bold = false;
 
   static void Declare(TypeBuilder<Text>& t) {
-    t.Field("text", &Text::text).Field("fontSize", &Text::fontSize).Field("alignment", &Text::alignment).Field("bold", &Text::bold);
+    t.Field("text", &Text::text)
+        .Field("fontSize", &Text::fontSize)
+        .Field("alignment", &Text::alignment)
+        .Field("bold", &Text::bold);
   }
 
   const std::string& GetText() const { return text; }

@@ -23,7 +23,9 @@ namespace {
 // have its own.
 class ContextScope {
  public:
-  explicit ContextScope(ImGuiContext* c) : previous_(ImGui::GetCurrentContext()) { ImGui::SetCurrentContext(c); }
+  explicit ContextScope(ImGuiContext* c) : previous_(ImGui::GetCurrentContext()) {
+    ImGui::SetCurrentContext(c);
+  }
   ~ContextScope() { ImGui::SetCurrentContext(previous_); }
 
  private:
@@ -59,9 +61,11 @@ UiDrawer::UiDrawer() {
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
   const std::string regular = BRINDLE_DEFAULT_FONT;
-  std::string boldPath = std::filesystem::path(regular).replace_filename("DejaVuSans-Bold.ttf").string();
+  std::string boldPath =
+      std::filesystem::path(regular).replace_filename("DejaVuSans-Bold.ttf").string();
   regular_ = io.Fonts->AddFontFromFileTTF(regular.c_str(), kBakedSize);
-  if (std::filesystem::exists(boldPath)) bold_ = io.Fonts->AddFontFromFileTTF(boldPath.c_str(), kBakedSize);
+  if (std::filesystem::exists(boldPath))
+    bold_ = io.Fonts->AddFontFromFileTTF(boldPath.c_str(), kBakedSize);
   unsigned char* pixels = nullptr;
   int w = 0, h = 0;
   io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
@@ -76,7 +80,9 @@ UiDrawer::UiDrawer() {
   }
 }
 
-UiDrawer::~UiDrawer() { ImGui::DestroyContext(context_); }
+UiDrawer::~UiDrawer() {
+  ImGui::DestroyContext(context_);
+}
 
 ImDrawData* UiDrawer::DrawData() const {
   if (!built_) return nullptr;
@@ -87,7 +93,8 @@ ImDrawData* UiDrawer::DrawData() const {
 void UiDrawer::Build(const World& world, float dt) {
   ContextScope scope(context_);
   ImGuiIO& io = ImGui::GetIO();
-  io.DisplaySize = ImVec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+  io.DisplaySize =
+      ImVec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
   io.DeltaTime = dt > 0 ? dt : 1e-4f;
   ImGui::NewFrame();
   Frame f{ImGui::GetBackgroundDrawList(), io.DisplaySize.y};
@@ -101,10 +108,12 @@ void UiDrawer::Build(const World& world, float dt) {
       if (c->IsDestroyed() || !c->Enabled()) continue;
       if (auto* img = dynamic_cast<const Image*>(c.get())) {
         Vec4 col = img->color;
-        if (auto* b = o.GetComponent<Button>(); b && !(b->interactable && n.interactable)) col *= b->disabledTint;
+        if (auto* b = o.GetComponent<Button>(); b && !(b->interactable && n.interactable))
+          col *= b->disabledTint;
         void* tex = textures_ && !img->texture.empty() ? textures_(img->texture) : nullptr;
         if (tex) {
-          f.list->AddImage(tex, f.Min(n.rect), f.Max(n.rect), ImVec2(0, 0), ImVec2(1, 1), Colour(col, n.alpha));
+          f.list->AddImage(tex, f.Min(n.rect), f.Max(n.rect), ImVec2(0, 0), ImVec2(1, 1),
+                           Colour(col, n.alpha));
         } else {
           f.list->AddRectFilled(f.Min(n.rect), f.Max(n.rect), Colour(col, n.alpha));
         }
@@ -117,8 +126,10 @@ void UiDrawer::Build(const World& world, float dt) {
         ImVec2 lo = f.Min(n.rect), hi = f.Max(n.rect);
         ImVec2 centre((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f);
         float r = std::min(n.rect.size.x, n.rect.size.y) * 0.5f;
-        f.list->AddCircle(centre, r, Colour(j->color, n.alpha * 0.6f), 48, std::max(2.0f, r * 0.05f));
-        ImVec2 handle(centre.x + j->Horizontal() * r * j->handleRange, centre.y - j->Vertical() * r * j->handleRange);
+        f.list->AddCircle(centre, r, Colour(j->color, n.alpha * 0.6f), 48,
+                          std::max(2.0f, r * 0.05f));
+        ImVec2 handle(centre.x + j->Horizontal() * r * j->handleRange,
+                      centre.y - j->Vertical() * r * j->handleRange);
         f.list->AddCircleFilled(handle, r * 0.4f, Colour(j->color, n.alpha), 32);
       } else if (auto* t = dynamic_cast<const Text*>(c.get())) {
         // Lines of styled pieces, each piece at its own pixel size.
@@ -128,8 +139,11 @@ void UiDrawer::Build(const World& world, float dt) {
           std::size_t start = 0;
           while (start <= run.text.size()) {
             std::size_t nl = run.text.find('\n', start);
-            std::string part = run.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-            if (!part.empty()) lines.back().push_back({part, Colour(run.color, n.alpha), run.fontSize * scale, run.bold});
+            std::string part =
+                run.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+            if (!part.empty())
+              lines.back().push_back(
+                  {part, Colour(run.color, n.alpha), run.fontSize * scale, run.bold});
             if (nl == std::string::npos) break;
             lines.emplace_back();
             start = nl + 1;
@@ -153,13 +167,16 @@ void UiDrawer::Build(const World& world, float dt) {
         ImVec2 lo = f.Min(n.rect), hi = f.Max(n.rect);
         float y = row == 0 ? lo.y : row == 1 ? (lo.y + hi.y - total) * 0.5f : hi.y - total;
         for (std::size_t i = 0; i < lines.size(); ++i) {
-          float x = col == 0 ? lo.x : col == 1 ? (lo.x + hi.x - widths[i]) * 0.5f : hi.x - widths[i];
+          float x = col == 0   ? lo.x
+                    : col == 1 ? (lo.x + hi.x - widths[i]) * 0.5f
+                               : hi.x - widths[i];
           for (auto& p : lines[i]) {
             ImFont* font = p.bold ? bold_ : regular_;
             // Pieces share a baseline: smaller ones sit lower.
             ImVec2 at(x, y + (heights[i] - p.size) * 0.8f);
             f.list->AddText(font, p.size, at, p.colour, p.text.c_str());
-            if (p.bold && fakeBold_) f.list->AddText(font, p.size, ImVec2(at.x + 1, at.y), p.colour, p.text.c_str());
+            if (p.bold && fakeBold_)
+              f.list->AddText(font, p.size, ImVec2(at.x + 1, at.y), p.colour, p.text.c_str());
             x += font->CalcTextSizeA(p.size, 1e9f, 0, p.text.c_str()).x;
           }
           y += heights[i];

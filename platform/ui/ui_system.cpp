@@ -36,7 +36,9 @@ T* InParents(Object* o) {
 UiSystem::UiSystem() = default;
 UiSystem::~UiSystem() = default;
 
-UiSystem& Ui() { return World::Get().RequireSystem<UiSystem>(); }
+UiSystem& Ui() {
+  return World::Get().RequireSystem<UiSystem>();
+}
 
 bool UiSystem::IsPointerOverUi() {
   World* w = World::Current();
@@ -107,6 +109,8 @@ void UiSystem::SetDrawing(bool on) {
   if (!on) drawer_.reset();
 }
 
-ImDrawData* UiSystem::DrawData() const { return drawer_ ? drawer_->DrawData() : nullptr; }
+ImDrawData* UiSystem::DrawData() const {
+  return drawer_ ? drawer_->DrawData() : nullptr;
+}
 
 }  // namespace plat

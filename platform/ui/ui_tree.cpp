@@ -27,7 +27,8 @@ void Walk(Object& o, UiNode node, const std::function<void(const UiNode&)>& visi
   }
   visit(node);
   UiNode child = node;
-  if (auto* s = o.GetComponent<ScrollSnap>(); s && s->Enabled()) child.clip = node.clip.Intersect(node.rect);
+  if (auto* s = o.GetComponent<ScrollSnap>(); s && s->Enabled())
+    child.clip = node.clip.Intersect(node.rect);
   for (Transform* c : o.Tf().Children()) Walk(c->Obj(), child, visit);
 }
 
@@ -40,7 +41,8 @@ void WalkUi(const World& world, const std::function<void(const UiNode&)>& visit)
     // Nested inside another label's branch: walked with it.
     Transform* up = w->Tf().Parent();
     bool nested = false;
-    for (; up && !nested; up = up->Parent()) nested = up->Obj().GetComponent<WorldSpaceLabel>() != nullptr;
+    for (; up && !nested; up = up->Parent())
+      nested = up->Obj().GetComponent<WorldSpaceLabel>() != nullptr;
     if (nested) continue;
     UiNode n;
     n.clip = screen;
@@ -54,7 +56,8 @@ void WalkUi(const World& world, const std::function<void(const UiNode&)>& visit)
     if (p && Canvas::Of(p->Obj())) continue;
     roots.push_back(c);
   }
-  std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(roots.begin(), roots.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   for (Canvas* c : roots) {
     UiNode n;
     n.clip = screen;

@@ -1,9 +1,9 @@
 #include "platform/ui/world_space_label.h"
 
 #include "platform/core/object.h"
+#include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
-#include "platform/core/world.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_system.h"
 
@@ -11,7 +11,9 @@ namespace plat {
 
 PLAT_REGISTER(WorldSpaceLabel);
 
-void WorldSpaceLabel::Awake() { GetWorld().RequireSystem<UiSystem>(); }
+void WorldSpaceLabel::Awake() {
+  GetWorld().RequireSystem<UiSystem>();
+}
 
 Vec3 WorldSpaceLabel::WorldPoint() const {
   const Object* o = target.Get();
@@ -31,7 +33,8 @@ bool WorldSpaceLabel::Visible() const {
 }
 
 float WorldSpaceLabel::PixelScale() const {
-  float base = Canvas::ScaleFactorFor(Vec2(Screen::Width(), Screen::Height()), referenceResolution, matchWidthOrHeight);
+  float base = Canvas::ScaleFactorFor(Vec2(Screen::Width(), Screen::Height()), referenceResolution,
+                                      matchWidthOrHeight);
   Vec3 s;
   if (referenceDistance <= 0 || !Project(s)) return base;
   return base * referenceDistance / s.z;

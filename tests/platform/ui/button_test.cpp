@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/input/input_script.h"
 #include "platform/scene/scene_fixture.h"
 #include "platform/scene/scene_manager.h"
-#include "platform/input/input_script.h"
 #include "platform/ui/ui_fixture.h"
 
 namespace ui_test {
@@ -14,7 +14,9 @@ class StartMenu : public Component {
  public:
   int starts = 0;
   bool pointerWasOverUi = false;
-  static void Declare(TypeBuilder<StartMenu>& t) { t.Method("StartButton", &StartMenu::StartButton); }
+  static void Declare(TypeBuilder<StartMenu>& t) {
+    t.Method("StartButton", &StartMenu::StartButton);
+  }
   void StartButton() { ++starts; }
   void Update() override {
     if (Input::PointerDown()) pointerWasOverUi = UiSystem::IsPointerOverUi();
@@ -42,7 +44,8 @@ TEST_F(SceneButtons, ButtonBoundByNameInASceneFileIsClickedByScriptedInput) {
   ASSERT_NE(w.GetSystem<UiSystem>(), nullptr) << "a canvas brings the UI system";
 
   // 540x960 is the reference: the button spans x 170..370, y 340..420.
-  InputScript script = InputScript::FromJson(Json::parse(R"({"screen": {"width": 540, "height": 960}, "events": [
+  InputScript script =
+      InputScript::FromJson(Json::parse(R"({"screen": {"width": 540, "height": 960}, "events": [
     {"frame": 2, "type": "down", "x": 270, "y": 380}, {"frame": 3, "type": "up", "x": 275, "y": 382},
     {"frame": 5, "type": "down", "x": 20, "y": 20}, {"frame": 6, "type": "up", "x": 20, "y": 20},
     {"frame": 8, "type": "down", "x": 270, "y": 380}, {"frame": 9, "type": "up", "x": 20, "y": 20}]})"));

@@ -132,7 +132,8 @@ TEST_F(Controls, GroupFadeOnUnscaledTimeRunsAtTimeScaleZero) {
   Frame(10);
   EXPECT_FLOAT_EQ(g->alpha, 0);
   EXPECT_EQ(done, 1);
-  EXPECT_FLOAT_EQ(canvasObject_->GetComponents<CanvasGroup>()[1]->alpha, 1) << "game time stands still";
+  EXPECT_FLOAT_EQ(canvasObject_->GetComponents<CanvasGroup>()[1]->alpha, 1)
+      << "game time stands still";
 
   // Nested groups multiply alpha.
   g->alpha = 0.5f;

@@ -31,7 +31,8 @@ TEST_P(StartScreen, PressingStartHidesThePanel) {
   EXPECT_EQ(level->GetText(), "Level 1");
   ImDrawData* d = Ui().DrawData();
   ASSERT_NE(d, nullptr);
-  EXPECT_EQ(d->TotalVtxCount, 2 * 4 + (6 + 5) * 4) << "panel and button faces, 'Level 1' and 'Start'";
+  EXPECT_EQ(d->TotalVtxCount, 2 * 4 + (6 + 5) * 4)
+      << "panel and button faces, 'Level 1' and 'Start'";
 
   auto* button = panel->Tf().Find("StartButton")->Obj().GetComponent<RectTransform>();
   Vec2 at = button->GetScreenRect().Center();
@@ -46,7 +47,8 @@ TEST_P(StartScreen, PressingStartHidesThePanel) {
   EXPECT_EQ(Ui().DrawData()->TotalVtxCount, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, StartScreen, ::testing::Values(Vec2(540, 960), Vec2(1080, 1920), Vec2(1920, 1080)));
+INSTANTIATE_TEST_SUITE_P(Screens, StartScreen,
+                         ::testing::Values(Vec2(540, 960), Vec2(1080, 1920), Vec2(1920, 1080)));
 
 TEST(StartScreenFile, PassesTheContentCheck) {
   auto errors = CheckFile(AssetDatabase::Root() + "/scenes/start_screen.json");

@@ -10,7 +10,8 @@ using namespace plat;
 
 TEST(RichTextParse, TagsBecomeStyledRuns) {
   const Vec4 white{1, 1, 1, 1};
-  auto runs = ParseRichText("x<b>2</b> <color=#FF0000>red <size=10>small</size></color>", white, 20, false);
+  auto runs =
+      ParseRichText("x<b>2</b> <color=#FF0000>red <size=10>small</size></color>", white, 20, false);
   ASSERT_EQ(runs.size(), 5u);
   EXPECT_EQ(runs[0], (TextRun{"x", white, 20, false}));
   EXPECT_EQ(runs[1], (TextRun{"2", white, 20, true}));
@@ -24,9 +25,10 @@ TEST(RichTextParse, UnknownMalformedAndStrayTagsStayAsText) {
     const char* in;
     const char* plain;
   };
-  for (const Case& c : {Case{"a<i>b</i>", "a<i>b</i>"}, Case{"<color=#12>x", "<color=#12>x"},
-                        Case{"</b>x", "</b>x"}, Case{"<size=abc>x", "<size=abc>x"}, Case{"1 < 2", "1 < 2"},
-                        Case{"<b>open", "open"}, Case{"<b><size=5>x</b></size>", "x</b>"}}) {
+  for (const Case& c :
+       {Case{"a<i>b</i>", "a<i>b</i>"}, Case{"<color=#12>x", "<color=#12>x"},
+        Case{"</b>x", "</b>x"}, Case{"<size=abc>x", "<size=abc>x"}, Case{"1 < 2", "1 < 2"},
+        Case{"<b>open", "open"}, Case{"<b><size=5>x</b></size>", "x</b>"}}) {
     std::string plain;
     for (auto& r : ParseRichText(c.in, Vec4(1), 10, false)) plain += r.text;
     EXPECT_EQ(plain, c.plain) << c.in;

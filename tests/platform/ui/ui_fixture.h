@@ -24,7 +24,8 @@ class UiWorld : public ::testing::Test {
 
   // An element under `parent` (the canvas when null), `size` canvas units,
   // its centre at `pos` from the parent's centre.
-  plat::Object* Element(const std::string& name, plat::Vec2 pos, plat::Vec2 size, plat::Object* parent = nullptr) {
+  plat::Object* Element(const std::string& name, plat::Vec2 pos, plat::Vec2 size,
+                        plat::Object* parent = nullptr) {
     plat::Object* o = world_.CreateObject(name, &(parent ? parent : canvasObject_)->Tf());
     auto* rt = o->AddComponent<plat::RectTransform>();
     rt->anchoredPosition = pos;
@@ -48,7 +49,8 @@ class UiWorld : public ::testing::Test {
   }
   // Screen pixels of a canvas point given from the screen centre.
   plat::Vec2 At(plat::Vec2 fromCentre) const {
-    return plat::Vec2(plat::Screen::Width(), plat::Screen::Height()) * 0.5f + fromCentre * canvas_->ScaleFactor();
+    return plat::Vec2(plat::Screen::Width(), plat::Screen::Height()) * 0.5f +
+           fromCentre * canvas_->ScaleFactor();
   }
   void Tap(plat::Vec2 screen) {
     plat::Input::Raw().PointerDown(screen);
