@@ -39,7 +39,9 @@ find_path(IMGUI_INCLUDE_DIR imgui.h PATH_SUFFIXES imgui REQUIRED)
 find_library(IMGUI_LIB imgui REQUIRED)
 add_library(imgui_all INTERFACE)
 target_include_directories(imgui_all INTERFACE ${IMGUI_INCLUDE_DIR})
-target_link_libraries(imgui_all INTERFACE ${IMGUI_LIB} stb_all)
+target_include_directories(imgui_all INTERFACE ${STB_INCLUDE_DIR})
+# The library path, not stb_all: it must follow libimgui.a on the link line.
+target_link_libraries(imgui_all INTERFACE ${IMGUI_LIB} ${STB_LIB})
 
 add_library(bullet_all INTERFACE)
 target_include_directories(bullet_all INTERFACE ${BULLET_INCLUDE_DIRS})

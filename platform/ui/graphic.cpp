@@ -1,0 +1,7 @@
+#include "platform/ui/graphic.h"
+
+namespace plat {
+
+PLAT_REGISTER(Image);
+
+}  // namespace plat

@@ -1,0 +1,19 @@
+#include "platform/ui/panel_visibility.h"
+
+#include "platform/core/object.h"
+
+namespace plat {
+
+PLAT_REGISTER(PanelVisibility);
+
+void PanelVisibility::Show() {
+  Obj().SetActive(true);
+}
+void PanelVisibility::Hide() {
+  Obj().SetActive(false);
+}
+void PanelVisibility::Toggle() {
+  Obj().SetActive(!Obj().ActiveSelf());
+}
+
+}  // namespace plat
