@@ -1,0 +1,203 @@
+#include "game/racer/racer_fixture.h"
+
+namespace racer_test {
+namespace {
+
+TEST_F(RacerFixture, WaitsUntilItsSideDetectorFirstSeesGround) {
+  Object* r = Racer("templates/racer.json", {0, 0, -20});  // nothing under it
+  auto* body = r->GetComponent<RigidBody>();
+  body->SetUseGravity(false);  // hold it in the air
+  auto* scraper = r->GetComponentInChildren<ContinuousCircleScrapper>(true);
+  Run(0.3);
+  EXPECT_FALSE(Pc(r).isInitialized);
+  Sf(r).SetState(GameState::Jump);
+  Run(0.1);
+  EXPECT_TRUE(scraper->Enabled()) << "no scraper switching while waiting";
+  Sf(r).SetState(GameState::Idle);
+  Road(-30, -10);
+  Run(0.1);
+  EXPECT_TRUE(Pc(r).isInitialized);
+}
+
+TEST_F(RacerFixture, StateHandlersRunOnlyOnAChange) {
+  Road(-5, 50);
+  Object* r = Racer();
+  Frame();
+  int changes = 0;
+  Sf(r).OnStateChanged.Add([&](GameState) { ++changes; });
+  Sf(r).SetState(GameState::Idle);
+  EXPECT_EQ(changes, 0);
+  Sf(r).SetState(GameState::Hit);
+  Sf(r).SetState(GameState::Hit);
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(RacerFixture, OverAGapWithAnEmptyCurlItJumpsAndLandsAcrossANarrowOne) {
+  Road(-5, 10);
+  Road(12, 40);  // 2 units: well inside the 3.5-unit jump
+  Object* r = Racer();
+  Object* copy = Pc(r).plowCopy.Get();
+  ASSERT_TRUE(RunUntil([&] { return Sf(r).State() == GameState::Jump; }, 3));
+  EXPECT_TRUE(copy->ActiveSelf()) << "the plow copy flies off";
+  EXPECT_FALSE(r->GetComponent<RigidBody>()->UseGravity());
+  Frame();
+  EXPECT_FALSE(r->GetComponentInChildren<ContinuousCircleScrapper>(true)->Enabled()) << "scraper off while jumping";
+  ASSERT_TRUE(RunUntil([&] { return Sf(r).State() != GameState::Jump; }, 2));
+  EXPECT_EQ(Sf(r).State(), GameState::Idle);
+  Run(0.5);
+  EXPECT_FALSE(copy->ActiveSelf()) << "the plow is back 0.35 s after landing";
+  EXPECT_NEAR(r->Tf().Position().y, 0, 0.05f);
+}
+
+TEST_F(RacerFixture, AWideGapEndsInFailAndTheRacerFalls) {
+  Road(-5, 10);
+  Road(18, 40);
+  Object* r = Racer();
+  ASSERT_TRUE(RunUntil([&] { return Sf(r).State() == GameState::Fail; }, 4));
+  EXPECT_TRUE(r->GetComponentInChildren<PlayerCharacterAnimationController>(true)->IsDead());
+  EXPECT_FALSE(Pc(r).Enabled());
+  float y = r->Tf().Position().y;
+  Run(0.5);
+  EXPECT_LT(r->Tf().Position().y, y - 0.5f) << "falls with gravity";
+  EXPECT_TRUE(r->GetComponent<PlayerMovementController>()->Enabled()) << "a failed racer keeps walking";
+}
+
+TEST_F(RacerFixture, ALandingCheckActsOnceAndOnlyWhileStillJumping) {
+  Road(-5, 40);
+  Object* r = Racer();
+  Frame();
+  auto* anim = r->GetComponentInChildren<PlayerCharacterAnimationController>(true);
+  Sf(r).SetState(GameState::Jump);
+  Sf(r).SetState(GameState::Idle);
+  Sf(r).SetState(GameState::Jump);
+  EXPECT_EQ(anim->OnJumpEvent.Count(), 1u) << "one landing check per jump";
+  Sf(r).SetState(GameState::Hit);  // hit in the air before the clip lands
+  anim->OnJump();
+  EXPECT_EQ(Sf(r).State(), GameState::Hit) << "a hit racer is not landed";
+  EXPECT_EQ(anim->OnJumpEvent.Count(), 0u);
+}
+
+TEST_F(RacerFixture, AReleaseStopsTheBridgeAndTheCurlForThatFrame) {
+  Road(-5, 5);
+  Object* r = Racer();
+  Frame();
+  FillCurl(r, 720);
+  ASSERT_FALSE(Curl(r).IsEmpty());
+  ASSERT_TRUE(RunUntil([&] { return Boxes(r).IsRunning() && Curl(r).IsRunning() && !Curl(r).IsIncreasing(); }, 3));
+  Input::Raw().PointerDown({500, 500});
+  Frame();
+  Input::Raw().PointerUp({500, 500});
+  Frame();
+  EXPECT_FALSE(Boxes(r).IsRunning());
+  EXPECT_FALSE(Curl(r).IsRunning());
+  EXPECT_FALSE(Trail(r).IsRunning());
+  Frame();
+  EXPECT_TRUE(Boxes(r).IsRunning()) << "bridging goes on the next frame";
+}
+
+TEST_F(RacerFixture, GroundedButNotSideGroundedLaysTheBridgeWithoutUnwinding) {
+  Road(-5, 5);
+  Object* r = Racer();
+  Frame();
+  FillCurl(r, 720);
+  // Walk to where the side rays (0.75 ahead) have left the road but the
+  // ground ray has not.
+  ASSERT_TRUE(RunUntil([&] { return !Pc(r).IsLeftRightGrounded() && Pc(r).IsGrounded(); }, 2));
+  Frame();
+  EXPECT_TRUE(Boxes(r).IsRunning());
+  EXPECT_TRUE(Trail(r).IsRunning());
+  EXPECT_FALSE(Curl(r).IsRunning()) << "the curl does not unwind while grounded";
+}
+
+TEST_F(RacerFixture, BoxesComeEveryHalfSecondUnderTheRacersParentOnLayerNine) {
+  Road(-5, 60);
+  Object* r = Racer();
+  Frame();
+  auto& boxes = Boxes(r);
+  std::vector<double> times;
+  boxes.SetIsRunning(true);
+  double start = Time::Now();
+  for (int i = 0; i < 150; ++i) {
+    if (Time::Now() - start >= 1.2) boxes.SetIsRunning(false);
+    std::size_t before = boxes.boxColliderObjects.size();
+    Frame();
+    // Keep the controller from resetting the flag: it only reads its own detectors.
+    if (boxes.boxColliderObjects.size() > before) times.push_back(Time::Now() - start);
+  }
+  ASSERT_EQ(times.size(), 4u);
+  const double expected[] = {0, 0.5, 1.0, 1.5};
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(times[i], expected[i], 0.05) << i;
+  Object* parent = w.Find("Racer-BoxColliders");
+  ASSERT_NE(parent, nullptr);
+  EXPECT_EQ(parent->Tf().ChildCount(), 4);
+  Object* box = boxes.boxColliderObjects[0].Get();
+  EXPECT_EQ(box->Name(), "Box Collider");
+  EXPECT_EQ(box->Layer(), Layers::BoxCollider);
+  EXPECT_FLOAT_EQ(box->Tf().Position().y, boxes.boxColliderWorldSpaceYPos);
+}
+
+TEST_F(RacerFixture, TouchSteeringStartsAtTheMarginAndSaturates) {
+  Road(-5, 60);
+  Object* r = Racer();
+  Frame();
+  auto* m = r->GetComponent<PlayerMovementController>();
+  Input::Raw().PointerDown({20, 500});
+  Frame();
+  Input::Raw().PointerMove({420, 500});
+  Frame();
+  EXPECT_NEAR(m->Horizontal(), 0.8f, 1e-5);
+  Input::Raw().PointerMove({500, 500});
+  Frame();
+  EXPECT_FLOAT_EQ(m->Horizontal(), 1);
+  Input::Raw().PointerUp({500, 500});
+  Frame();
+  EXPECT_FLOAT_EQ(m->Horizontal(), 0);
+}
+
+TEST_F(RacerFixture, TheUnrollTargetSnapsTheRacerOntoItFacingItsForward) {
+  Road(-5, 60);
+  Object* target = w.CreateObject("UnrollTarget");
+  target->SetTag("UnrollTarget");
+  target->Tf().SetPosition({1, 0, 6});
+  target->Tf().SetRotation(Euler(0, 20, 0));
+  Object* r = Racer();
+  Frame();
+  Sf(r).SetState(GameState::Success);
+  auto* m = r->GetComponent<PlayerMovementController>();
+  ASSERT_TRUE(RunUntil([&] { return m->isUnrolling; }, 3));
+  EXPECT_NEAR(r->Tf().Position().x, 1, 1e-3);
+  EXPECT_NEAR(r->Tf().Position().z, 6, 1e-3);
+  EXPECT_LT(AngleBetween(r->Tf().Rotation(), Euler(0, 20, 0)), 0.1f);
+  m->SetHorizontal(1);
+  Run(0.5);
+  EXPECT_LT(AngleBetween(r->Tf().Rotation(), Euler(0, 20, 0)), 0.1f) << "steering is ignored once unrolling";
+}
+
+TEST_F(RacerFixture, TheFinishUnrollEndsWhenTheCurlRunsOutOverAGap) {
+  Road(-5, 3);
+  Object* r = Racer();
+  Frame();
+  FillCurl(r, 90);
+  Sf(r).SetState(GameState::Success);
+  ASSERT_TRUE(RunUntil([&] { return !Pc(r).Enabled(); }, 4));
+  EXPECT_TRUE(Curl(r).IsEmpty());
+  EXPECT_FALSE(r->GetComponent<PlayerMovementController>()->Enabled()) << "movement stops";
+  EXPECT_EQ(Sf(r).State(), GameState::Success) << "no jump at the end of a win";
+}
+
+TEST_F(RacerFixture, AFailedRacerKeepsItsTrailAndStartsNone) {
+  Road(-5, 3);
+  Object* r = Racer();
+  Frame();
+  FillCurl(r, 200);
+  ASSERT_TRUE(RunUntil([&] { return Trail(r).IsRunning(); }, 3));
+  Object* trail = Trail(r).trailObject.Get();
+  Sf(r).SetState(GameState::Fail);
+  Run(1);
+  EXPECT_TRUE(IsAlive(trail));
+  EXPECT_FALSE(Trail(r).IsRunning());
+  EXPECT_EQ(w.Find("Racer-Trails")->Tf().ChildCount(), 1);
+}
+
+}  // namespace
+}  // namespace racer_test
