@@ -1,0 +1,76 @@
+#include "game/scraping/clip_reach.h"
+
+#include <algorithm>
+
+namespace tulvane::brindle {
+
+namespace {
+
+using ClipperLib::cInt;
+using ClipperLib::IntPoint;
+using Wide = __int128;
+
+// Twice the signed area of (o, a, b); exact for any 64-bit coordinates the
+// clipper accepts.
+Wide Cross(const IntPoint& o, const IntPoint& a, const IntPoint& b) {
+  return Wide(a.X - o.X) * Wide(b.Y - o.Y) - Wide(a.Y - o.Y) * Wide(b.X - o.X);
+}
+
+}  // namespace
+
+ClipReach::ClipReach(const ClipperLib::Path& clip) {
+  if (clip.size() < 3) return;
+  // Monotone chain; strict turns only, so collinear points are dropped.
+  ClipperLib::Path pts = clip;
+  std::sort(pts.begin(), pts.end(), [](const IntPoint& a, const IntPoint& b) {
+    return a.X != b.X ? a.X < b.X : a.Y < b.Y;
+  });
+  pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
+  if (pts.size() < 3) return;
+  ClipperLib::Path hull(2 * pts.size());
+  size_t k = 0;
+  for (size_t i = 0; i < pts.size(); ++i) {
+    while (k >= 2 && Cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+    hull[k++] = pts[i];
+  }
+  for (size_t i = pts.size() - 1, t = k + 1; i-- > 0;) {
+    while (k >= t && Cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+    hull[k++] = pts[i];
+  }
+  hull.resize(k - 1);
+  if (hull.size() < 3) return;  // all points on one line
+  hull_ = std::move(hull);
+  lower_ = upper_ = hull_[0];
+  for (const IntPoint& p : hull_) {
+    lower_.X = std::min(lower_.X, p.X);
+    lower_.Y = std::min(lower_.Y, p.Y);
+    upper_.X = std::max(upper_.X, p.X);
+    upper_.Y = std::max(upper_.Y, p.Y);
+  }
+}
+
+bool ClipReach::MayCut(const IntPoint& lower, const IntPoint& upper) const {
+  if (hull_.empty()) return false;
+  if (upper_.X <= lower.X || lower_.X >= upper.X) return false;
+  if (upper_.Y <= lower.Y || lower_.Y >= upper.Y) return false;
+  // A hull edge separates the box when every corner lies on its outer side
+  // or on its line (the hull runs counter-clockwise, inside on the left).
+  const IntPoint corners[4] = {
+      lower, {upper.X, lower.Y}, upper, {lower.X, upper.Y}};
+  const size_t n = hull_.size();
+  for (size_t i = 0; i < n; ++i) {
+    const IntPoint& a = hull_[i];
+    const IntPoint& b = hull_[(i + 1) % n];
+    bool separates = true;
+    for (const IntPoint& c : corners) {
+      if (Cross(a, b, c) > 0) {
+        separates = false;
+        break;
+      }
+    }
+    if (separates) return false;
+  }
+  return true;
+}
+
+}  // namespace tulvane::brindle

@@ -1,0 +1,95 @@
+#include "game/scraping/destructible_block.h"
+
+#include <algorithm>
+
+#include "platform/core/object.h"
+#include "platform/core/world.h"
+#include "platform/render/mesh_filter.h"
+
+namespace tulvane::brindle {
+
+void DestructibleBlock::Awake() { EnsureCreated(); }
+
+void DestructibleBlock::EnsureCreated() {
+  if (mesh_) return;
+  mesh_ = plat::Mesh::Create(Obj().Name());
+  mesh_->MarkDynamic();
+  plat::MeshFilter* filter = Obj().GetComponent<plat::MeshFilter>();
+  if (!filter) filter = Obj().AddComponent<plat::MeshFilter>();
+  filter->SetMesh(mesh_);
+  plat::MeshRenderer* renderer = Obj().GetComponent<plat::MeshRenderer>();
+  if (!renderer) renderer = Obj().AddComponent<plat::MeshRenderer>();
+  meshRenderer_ = renderer;
+}
+
+void DestructibleBlock::SetMaterial(std::shared_ptr<plat::Material> material) {
+  EnsureCreated();
+  if (plat::MeshRenderer* r = meshRenderer_.Get()) r->SetSharedMaterial(std::move(material));
+}
+
+glm::vec3 DestructibleBlock::MeshSize() const {
+  const plat::MeshRenderer* r = meshRenderer_.Get();
+  return r ? r->WorldBounds().Size() : glm::vec3(0.0f);
+}
+
+bool DestructibleBlock::MaterialBounds(ClipperLib::IntPoint& lower,
+                                       ClipperLib::IntPoint& upper) const {
+  if (!hasMaterial_) return false;
+  lower = materialLower_;
+  upper = materialUpper_;
+  return true;
+}
+
+void DestructibleBlock::UpdateGeometryWithMoreVertices(const ClipperLib::Paths& inPolygons,
+                                                       float width, float height, float depth) {
+  EnsureCreated();
+  brindle::UpdateGeometryWithMoreVertices(inPolygons, width, height, depth, geometry_);
+
+  size_t topCount = 0;
+  for (const ClipperLib::Path& p : geometry_.polygons) topCount += p.size();
+  wallVertexCount_ = geometry_.vertices.size() - topCount;
+  UpdateMaterialBounds();
+
+  mesh_->Clear();
+  mesh_->SetVertices(geometry_.vertices);
+  mesh_->SetUVs(geometry_.uvs);
+  mesh_->SetTriangles(geometry_.triangles);
+  mesh_->RecalculateNormals();
+
+  UpdateColliders(geometry_.edgesList);
+}
+
+void DestructibleBlock::UpdateMaterialBounds() {
+  hasMaterial_ = false;
+  for (const ClipperLib::Path& polygon : geometry_.polygons) {
+    for (const ClipperLib::IntPoint& p : polygon) {
+      if (!hasMaterial_) {
+        materialLower_ = materialUpper_ = p;
+        hasMaterial_ = true;
+        continue;
+      }
+      materialLower_.X = std::min(materialLower_.X, p.X);
+      materialLower_.Y = std::min(materialLower_.Y, p.Y);
+      materialUpper_.X = std::max(materialUpper_.X, p.X);
+      materialUpper_.Y = std::max(materialUpper_.Y, p.Y);
+    }
+  }
+}
+
+void DestructibleBlock::UpdateColliders(const EdgeChains& edgesList) {
+  const size_t need = edgesList.size();
+  while (colliders_.size() < need) colliders_.push_back(Obj().AddComponent<plat::EdgeCollider2D>());
+  while (colliders_.size() > need) {
+    if (plat::EdgeCollider2D* c = colliders_.back().Get()) GetWorld().Destroy(c);
+    colliders_.pop_back();
+  }
+  for (size_t i = 0; i < need; ++i) {
+    // A collider destroyed from outside is replaced in its slot.
+    if (!colliders_[i]) colliders_[i] = Obj().AddComponent<plat::EdgeCollider2D>();
+    colliders_[i]->SetPoints(edgesList[i]);
+  }
+}
+
+PLAT_REGISTER(DestructibleBlock);
+
+}  // namespace tulvane::brindle

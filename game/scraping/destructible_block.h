@@ -1,0 +1,66 @@
+#pragma once
+// One square cell of a destructible terrain as a scene component: its
+// remaining material, the slab mesh built from it and one 2D edge collider
+// per contour chain. The terrain creates blocks, sets their material and
+// rebuilds them after each clip; a block never changes its material itself.
+
+#include <memory>
+#include <polyclipping/clipper.hpp>
+#include <vector>
+
+#include "game/scraping/block_geometry.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/physics/edge_collider_2d.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace tulvane::brindle {
+
+class DestructibleBlock : public plat::Component {
+  PLAT_COMPONENT(DestructibleBlock, plat::Component)
+ public:
+  // Creates the dynamic mesh, its filter and the renderer. Runs inside the
+  // add-component call, so the creator can set the material right after.
+  void Awake() override;
+
+  void SetMaterial(std::shared_ptr<plat::Material> material);
+  // Size of the renderer's bounds in world space.
+  glm::vec3 MeshSize() const;
+  // The current material in simplified form.
+  const ClipperLib::Paths& Polygons() const { return geometry_.polygons; }
+
+  // Rebuilds polygons, mesh and colliders from a new polygon list. The
+  // terrain sets this block's bounds in BlockSimplification right before.
+  void UpdateGeometryWithMoreVertices(const ClipperLib::Paths& inPolygons, float width,
+                                      float height, float depth);
+  // One collider per chain: reused in list order, surplus ones destroyed.
+  void UpdateColliders(const EdgeChains& edgesList);
+
+  const std::shared_ptr<plat::Mesh>& GetMesh() const { return mesh_; }
+  plat::MeshRenderer* Renderer() const { return meshRenderer_.Get(); }
+  const std::vector<plat::Ref<plat::EdgeCollider2D>>& Colliders() const { return colliders_; }
+  const BlockGeometry& Geometry() const { return geometry_; }
+
+  // Whether the mesh has side walls (some contour runs off the block's
+  // borders). Before its first cut an interior block has none.
+  bool HasSideWalls() const { return wallVertexCount_ > 0; }
+  // Bounding box of the material in integer units; false when there is none.
+  bool MaterialBounds(ClipperLib::IntPoint& lower, ClipperLib::IntPoint& upper) const;
+
+ private:
+  void EnsureCreated();
+  void UpdateMaterialBounds();
+
+  BlockGeometry geometry_;
+  std::vector<plat::Ref<plat::EdgeCollider2D>> colliders_;
+  std::shared_ptr<plat::Mesh> mesh_;
+  plat::Ref<plat::MeshRenderer> meshRenderer_;
+  size_t wallVertexCount_ = 0;
+  bool hasMaterial_ = false;
+  ClipperLib::IntPoint materialLower_;
+  ClipperLib::IntPoint materialUpper_;
+};
+
+}  // namespace tulvane::brindle

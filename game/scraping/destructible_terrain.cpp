@@ -1,0 +1,196 @@
+#include "game/scraping/destructible_terrain.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "game/racer/environment.h"
+#include "game/scraping/clip_reach.h"
+#include "platform/core/error.h"
+#include "platform/core/world.h"
+#include "platform/physics/collider.h"
+
+namespace tulvane::brindle {
+
+void DestructibleTerrain::Declare(plat::TypeBuilder<DestructibleTerrain>& t) {
+  t.Field("blockSize", &DestructibleTerrain::blockSize)
+      .Field("simplifyEpsilonPercent", &DestructibleTerrain::simplifyEpsilonPercent)
+      .Field("depth", &DestructibleTerrain::depth)
+      .Field("epsilon", &DestructibleTerrain::epsilon)
+      .Field("clipEveryOverlappedBlock", &DestructibleTerrain::clipEveryOverlappedBlock);
+}
+
+void DestructibleTerrain::Awake() {
+  grid_ = BlockGrid{};
+  grid_.depth = depth;
+  BlockSimplification::epsilon = SimplifyEpsilon(simplifyEpsilonPercent, blockSize);
+
+  auto* box = GetComponent<plat::BoxCollider>();
+  if (!box) {
+    throw plat::MissingReferenceError("DestructibleTerrain '" + Obj().Path() +
+                                      "' needs a BoxCollider on its object");
+  }
+  if (!(blockSize > 0.0f) || !std::isfinite(blockSize)) {
+    std::ostringstream m;
+    m << "DestructibleTerrain '" << Obj().Path() << "': blockSize must be a positive number, got "
+      << blockSize;
+    throw plat::Error(m.str());
+  }
+  const glm::vec3 c = box->Center();
+  const glm::vec3 s = box->Size();
+  if (s.x > kMaxSide || s.y > kMaxSide) {
+    std::ostringstream m;
+    m << "DestructibleTerrain '" << Obj().Path() << "': a terrain of " << s.x << " x " << s.y
+      << " world units is refused; a side may be at most " << kMaxSide
+      << " so that clip coordinates stay in the clipper's exact fast range";
+    throw plat::Error(m.str());
+  }
+
+  const Environment* environment = GetWorld().FindObjectOfType<Environment>();
+  if (!environment) {
+    throw plat::MissingReferenceError("DestructibleTerrain '" + Obj().Path() +
+                                      "' needs an Environment in the scene");
+  }
+
+  // Every precondition is checked before anything changes, so a refused
+  // terrain keeps its box and has no grid.
+  const int resolutionX = static_cast<int>(s.x / blockSize);
+  const int resolutionY = static_cast<int>(s.y / blockSize);
+  const glm::vec3 size(blockSize * resolutionX, blockSize * resolutionY, s.z);
+  const glm::vec3 centre = size * 0.5f;
+  box->SetSize(size);
+  box->SetCenter(centre);
+  // The collider keeps its centre in the world; the local origin becomes
+  // the grid's lower-left corner.
+  Tf().SetPosition(Tf().Position() + Tf().TransformVector(c - centre));
+
+  grid_.resolutionX = resolutionX;
+  grid_.resolutionY = resolutionY;
+  grid_.width = blockSize * resolutionX;
+  grid_.height = blockSize * resolutionY;
+  grid_.blockSizeScaled = static_cast<ClipperLib::cInt>(blockSize * 100000.0f);
+
+  material_ = environment->DestructibleTerrainMaterial();
+
+  Initialize();
+}
+
+void DestructibleTerrain::Initialize() {
+  const int rx = grid_.resolutionX;
+  const int ry = grid_.resolutionY;
+  blocks_.assign(static_cast<size_t>(rx) * static_cast<size_t>(ry), nullptr);
+  for (int x = 0; x < rx; ++x) {
+    for (int y = 0; y < ry; ++y) {
+      const ClipperLib::Paths square{InitialBlockSquare(x, y, grid_.blockSizeScaled)};
+      DestructibleBlock* block = CreateBlock();
+      blocks_[static_cast<size_t>(x) + static_cast<size_t>(rx) * static_cast<size_t>(y)] = block;
+      UpdateBlockBounds(x, y);
+      block->UpdateGeometryWithMoreVertices(square, grid_.width, grid_.height, grid_.depth);
+    }
+  }
+}
+
+DestructibleBlock* DestructibleTerrain::CreateBlock() {
+  plat::Object* o = GetWorld().CreateObject("DestructableBlock", &Tf());
+  o->Tf().SetLocalRotation(plat::Quat(1, 0, 0, 0));
+  o->Tf().SetLocalPosition(glm::vec3(0.0f));
+  auto* block = o->AddComponent<DestructibleBlock>();
+  block->SetMaterial(material_);
+  return block;
+}
+
+void DestructibleTerrain::UpdateBlockBounds(int x, int y) const {
+  brindle::UpdateBlockBounds(x, y, grid_);
+}
+
+DestructibleBlock* DestructibleTerrain::Block(int x, int y) const {
+  if (x < 0 || y < 0 || x >= grid_.resolutionX || y >= grid_.resolutionY) return nullptr;
+  return blocks_[static_cast<size_t>(x) + static_cast<size_t>(grid_.resolutionX) *
+                                              static_cast<size_t>(y)]
+      .Get();
+}
+
+glm::vec2 DestructibleTerrain::GetPositionOffset() const {
+  const glm::vec3 p = Tf().Position();
+  return {p.x, p.z};
+}
+
+namespace {
+
+// Column or row of a clip bound, truncated toward zero. The value is first
+// held to a range that keeps every comparison of the caller, so huge bounds
+// cannot overflow the conversion. False for a bound that is not a number.
+bool CellOf(float bound, float blockSize, int resolution, int& cell) {
+  const float q = bound / blockSize;
+  if (std::isnan(q)) return false;
+  const float limit = static_cast<float>(resolution) + 2.0f;
+  cell = static_cast<int>(std::fmax(-limit, std::fmin(limit, q)));
+  return true;
+}
+
+}  // namespace
+
+bool DestructibleTerrain::ExecuteClip(const IClip& clip) {
+  lastRebuilt_ = 0;
+  BlockSimplification::epsilon = SimplifyEpsilon(simplifyEpsilonPercent, blockSize);
+  const ClipperLib::Path vertices = clip.GetVertices();
+  const ClipBounds bounds = clip.GetBounds();
+  const int rx = grid_.resolutionX;
+  const int ry = grid_.resolutionY;
+
+  int lx, ly, ux, uy;
+  if (!CellOf(bounds.lowerPoint.x, blockSize, rx, lx) ||
+      !CellOf(bounds.lowerPoint.y, blockSize, ry, ly) ||
+      !CellOf(bounds.upperPoint.x, blockSize, rx, ux) ||
+      !CellOf(bounds.upperPoint.y, blockSize, ry, uy)) {
+    return false;
+  }
+  const int x0 = std::max(0, lx);
+  if (x0 > rx - 1) return false;
+  const int y0 = std::max(0, ly);
+  if (y0 > ry - 1) return false;
+  const int x1 = std::min(rx - 1, ux);
+  if (x1 < 0) return false;
+  const int y1 = std::min(ry - 1, uy);
+  if (y1 < 0) return false;
+
+  const bool skipUnreached = !clipEveryOverlappedBlock;
+  const ClipReach reach(skipUnreached ? vertices : ClipperLib::Path{});
+  if (skipUnreached && !reach.CutsAnything()) return false;
+
+  bool removed = false;
+  for (int x = x0; x <= x1; ++x) {
+    for (int y = y0; y <= y1; ++y) {
+      const glm::vec2 centre((x + 0.5f) * blockSize, (y + 0.5f) * blockSize);
+      if (!clip.CheckBlockOverlapping(centre, blockSize)) continue;
+      DestructibleBlock* block = Block(x, y);
+      if (!block) continue;
+      if (skipUnreached) {
+        ClipperLib::IntPoint lower, upper;
+        if (!block->MaterialBounds(lower, upper) || !reach.MayCut(lower, upper)) continue;
+      }
+
+      const glm::vec3 before = block->MeshSize();
+      const bool hadWalls = block->HasSideWalls();
+      DifferenceOfBlock(block->Polygons(), vertices, solution_);
+      UpdateBlockBounds(x, y);
+      block->UpdateGeometryWithMoreVertices(solution_, grid_.width, grid_.height, grid_.depth);
+      ++lastRebuilt_;
+      const glm::vec3 after = block->MeshSize();
+
+      // A block without side walls (an interior one before its first cut)
+      // has a size with no depth; the cut that gives it walls adds depth.
+      // Measure it as if it had had them, so that the first cut is judged by
+      // the shrink of its footprint like every later one.
+      float beforeLength = glm::length(before);
+      if (!hadWalls && block->HasSideWalls()) {
+        beforeLength = std::sqrt(beforeLength * beforeLength + grid_.depth * grid_.depth);
+      }
+      if (glm::length(after) + epsilon < beforeLength) removed = true;
+    }
+  }
+  return removed;
+}
+
+PLAT_REGISTER(DestructibleTerrain);
+
+}  // namespace tulvane::brindle

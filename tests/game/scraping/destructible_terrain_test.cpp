@@ -1,0 +1,249 @@
+#include "game/scraping/destructible_terrain.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "terrain_fixture.h"
+
+namespace tulvane::brindle::testing {
+namespace {
+
+using ClipperLib::Path;
+using ClipperLib::Paths;
+
+TEST_F(TerrainTest, SetUpTruncatesTheBoxToWholeBlocksAndMovesTheOriginToTheGridCorner) {
+  TerrainSpec spec;
+  spec.boxSize = {10.3f, 4.9f, 0.5f};
+  spec.boxCenter = {0.4f, -0.2f, 0.1f};
+  spec.position = {3.0f, 2.0f, -1.0f};
+  // World centre of the box before set-up: position + R · centre.
+  const glm::vec3 worldCentre = spec.position + plat::Euler(spec.eulerDegrees) * spec.boxCenter;
+
+  DestructibleTerrain* t = MakeTerrain(spec);
+  auto* box = t->GetComponent<plat::BoxCollider>();
+  EXPECT_EQ(t->ResolutionX(), 10);
+  EXPECT_EQ(t->ResolutionY(), 4);
+  EXPECT_FLOAT_EQ(t->Width(), 10.0f);
+  EXPECT_FLOAT_EQ(t->Height(), 4.0f);
+  EXPECT_EQ(t->BlockSizeScaled(), 100000);
+  EXPECT_EQ(box->Size(), glm::vec3(10.0f, 4.0f, 0.5f));
+  EXPECT_EQ(box->Center(), glm::vec3(5.0f, 2.0f, 0.25f));
+  const glm::vec3 after = t->Tf().TransformPoint(box->Center());
+  EXPECT_NEAR(glm::distance(after, worldCentre), 0.0f, 1e-5f);
+  // The grid's lower-left corner: the old centre minus half the new box.
+  const glm::vec3 corner = t->Tf().TransformPoint(glm::vec3(0.0f));
+  const glm::vec3 expected =
+      worldCentre - plat::Euler(spec.eulerDegrees) * glm::vec3(5.0f, 2.0f, 0.25f);
+  EXPECT_NEAR(glm::distance(corner, expected), 0.0f, 1e-5f);
+
+  ASSERT_EQ(t->Blocks().size(), 40u);
+  EXPECT_EQ(t->Tf().ChildCount(), 40);
+  for (int x = 0; x < 10; ++x) {
+    for (int y = 0; y < 4; ++y) {
+      DestructibleBlock* b = t->Block(x, y);
+      ASSERT_NE(b, nullptr);
+      EXPECT_EQ(b->Obj().Name(), "DestructableBlock");
+      EXPECT_EQ(b->Tf().Parent(), &t->Tf());
+      EXPECT_EQ(b->Tf().LocalPosition(), glm::vec3(0.0f));
+      EXPECT_EQ(b->Renderer()->SharedMaterial(), material);
+      EXPECT_TRUE(b->GetMesh()->IsDynamic());
+      EXPECT_DOUBLE_EQ(SignedArea(b->Polygons()), 1e10) << x << "," << y;
+    }
+  }
+  // Block (x, y) sits at index x + resolutionX · y and covers its own square.
+  EXPECT_EQ(t->Blocks()[3 + 10 * 2].Get(), t->Block(3, 2));
+  EXPECT_EQ(t->Block(3, 2)->Polygons()[0],
+            (Path{{300000, 300000}, {300000, 200000}, {400000, 200000}, {400000, 300000}}));
+}
+
+TEST_F(TerrainTest, BoxSmallerThanOneBlockGivesNoBlocksAndEveryClipFalse) {
+  TerrainSpec spec;
+  spec.boxSize = {0.9f, 5.0f, 0.5f};
+  DestructibleTerrain* t = MakeTerrain(spec);
+  EXPECT_EQ(t->ResolutionX(), 0);
+  EXPECT_TRUE(t->Blocks().empty());
+  EXPECT_FALSE(t->ExecuteClip(PolygonClip(Rect(-1, -1, 3, 3))));
+}
+
+TEST_F(TerrainTest, SetUpPreconditionsAreErrors) {
+  struct Case {
+    const char* name;
+    glm::vec3 boxSize;
+    bool withBox;
+    bool withEnvironment;
+    const char* message;
+  } cases[] = {
+      {"no box", {4, 4, 1}, false, true, "needs a BoxCollider"},
+      {"no environment", {4, 4, 1}, true, false, "needs an Environment"},
+      {"too long", {6, 10800, 1}, true, true, "at most 10700"},
+      {"too wide", {10701, 6, 1}, true, true, "at most 10700"},
+  };
+  for (const Case& c : cases) {
+    plat::World w;
+    if (c.withEnvironment) w.CreateObject("Env")->AddComponent<Environment>();
+    plat::Object* o = w.CreateObject(c.name);
+    o->SetActive(false);  // set-up waits until the test calls it
+    plat::BoxCollider* box = c.withBox ? o->AddComponent<plat::BoxCollider>() : nullptr;
+    if (box) box->SetSize(c.boxSize);
+    auto* t = o->AddComponent<DestructibleTerrain>();
+    try {
+      t->Awake();
+      ADD_FAILURE() << c.name << ": no error";
+    } catch (const plat::Error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(t->Blocks().empty()) << c.name;
+    EXPECT_EQ(o->Tf().ChildCount(), 0) << c.name;
+    if (box) {
+      EXPECT_EQ(box->Size(), c.boxSize) << c.name << ": a refused box is left alone";
+    }
+    EXPECT_FALSE(t->ExecuteClip(PolygonClip(Rect(0, 0, 2, 2)))) << c.name;
+  }
+}
+
+TEST_F(TerrainTest, LargestAllowedTerrainClipsExactly) {
+  TerrainSpec spec;
+  spec.boxSize = {2.0f, 10700.0f, 0.5f};
+  spec.blockSize = 50.0f;  // 214 rows: the far end is near 1.07e9 integer units
+  DestructibleTerrain* t = MakeTerrain(spec);
+  ASSERT_EQ(t->ResolutionY(), 214);
+  ASSERT_EQ(t->ResolutionX(), 0) << "2 < 50: no columns";
+  spec.boxSize = {100.0f, 10700.0f, 0.5f};
+  t = MakeTerrain(spec, "Wide");
+  ASSERT_EQ(t->ResolutionX(), 2);
+  EXPECT_TRUE(t->ExecuteClip(PolygonClip(Rect(-10, 10650, 60, 10710))));
+  const double area = SignedArea(t->Block(0, 213)->Polygons());
+  EXPECT_DOUBLE_EQ(area, 50.0 * 1e5 * 50.0 * 1e5 - 50.0 * 1e5 * 50.0 * 1e5)
+      << "the whole last block is gone";
+}
+
+TEST_F(TerrainTest, InitialRimChainsOfInteriorEdgeAndCornerBlocks) {
+  TerrainSpec spec;  // 4 × 4 of 1
+  DestructibleTerrain* t = MakeTerrain(spec);
+  struct Case {
+    int x, y;
+    size_t colliders;
+    int points;  // of the one chain
+    uint32_t vertices, indices;
+  } cases[] = {
+      {1, 2, 0, 0, 4, 6},       // interior: no walls
+      {0, 1, 1, 2, 8, 12},      // left rim
+      {2, 3, 1, 2, 8, 12},      // top rim
+      {0, 0, 1, 3, 12, 18},     // lower-left corner: two rim sides in one chain
+      {3, 3, 1, 3, 12, 18},     // upper-right corner
+  };
+  for (const Case& c : cases) {
+    DestructibleBlock* b = t->Block(c.x, c.y);
+    EXPECT_EQ(b->Colliders().size(), c.colliders) << c.x << "," << c.y;
+    if (c.colliders == 1) {
+      EXPECT_EQ(b->Colliders()[0]->PointCount(), c.points);
+    }
+    EXPECT_EQ(b->GetMesh()->VertexCount(), c.vertices);
+    EXPECT_EQ(b->GetMesh()->IndexCount(), c.indices);
+    EXPECT_EQ(b->Obj().GetComponents<plat::EdgeCollider2D>().size(), c.colliders);
+  }
+  // The left rim chain runs along X = 0.
+  for (glm::vec2 p : t->Block(0, 1)->Colliders()[0]->PointsRef()) EXPECT_EQ(p.x, 0.0f);
+}
+
+TEST_F(TerrainTest, RemovalIsJudgedByTheShrinkOfTheRenderedSize) {
+  // 8 × 8 blocks of 0.5: interior blocks (no walls yet) and rim blocks.
+  struct Case {
+    const char* name;
+    Path clip;
+    int bx, by;
+    bool removed;
+    double areaLeft;  // of block (bx, by), fraction of the block
+  } cases[] = {
+      {"whole interior block", Rect(1.4f, 1.4f, 2.1f, 2.1f), 3, 3, true, 0.0},
+      {"whole rim block", Rect(-0.5f, 1.4f, 0.6f, 2.1f), 0, 3, true, 0.0},
+      {"half of a rim block", Rect(-0.5f, 1.4f, 0.25f, 2.1f), 0, 3, true, 0.5},
+      // The first cut of an interior block gives it walls; its footprint
+      // halves, so it counts.
+      {"half of an interior block", Rect(1.4f, 1.4f, 1.75f, 2.1f), 3, 3, true, 0.5},
+      // A notch in the middle of one side leaves the bounding box as it was.
+      {"notch in a rim block", Rect(0.2f, 0.4f, 0.3f, 0.6f), 0, 0, false, 0.96},
+      {"notch in an interior block", Rect(1.7f, 1.9f, 1.8f, 2.1f), 3, 3, false, 0.96},
+  };
+  for (const Case& c : cases) {
+    plat::World w;
+    material = std::make_shared<plat::Material>();
+    w.CreateObject("Env")->AddComponent<Environment>()->destructibleTerrainMaterial = material;
+    TerrainSpec spec;
+    spec.boxSize = {4, 4, 0.5f};
+    spec.blockSize = 0.5f;
+    w.BeginBatch();
+    plat::Object* o = w.CreateObject("T");
+    o->Tf().SetLocalEulerAngles(spec.eulerDegrees);
+    o->AddComponent<plat::BoxCollider>()->SetSize(spec.boxSize);
+    auto* t = o->AddComponent<DestructibleTerrain>();
+    t->blockSize = spec.blockSize;
+    w.EndBatch();
+    EXPECT_EQ(t->ExecuteClip(PolygonClip(c.clip)), c.removed) << c.name;
+    const double left = SignedArea(t->Block(c.bx, c.by)->Polygons()) / (50000.0 * 50000.0);
+    EXPECT_NEAR(left, c.areaLeft, 1e-6) << c.name;
+    if (c.areaLeft == 0.0) {
+      DestructibleBlock* b = t->Block(c.bx, c.by);
+      EXPECT_EQ(b->GetMesh()->VertexCount(), 0u) << c.name;
+      EXPECT_EQ(b->GetMesh()->IndexCount(), 0u) << c.name;
+      EXPECT_TRUE(b->Colliders().empty()) << c.name;
+      EXPECT_TRUE(b->Obj().GetComponents<plat::EdgeCollider2D>().empty()) << c.name;
+      EXPECT_EQ(b->MeshSize(), glm::vec3(0.0f)) << c.name;
+      // Later clips of an empty block change nothing and remove nothing.
+      EXPECT_FALSE(t->ExecuteClip(PolygonClip(c.clip))) << c.name;
+    }
+  }
+}
+
+TEST_F(TerrainTest, ClipBoundsOutsideTheGridChangeNothing) {
+  TerrainSpec spec;  // 4 × 4 of 1
+  spec.literal = true;  // every overlapped block is rebuilt: the count shows which were tested
+  DestructibleTerrain* t = MakeTerrain(spec);
+  const Path farAway = Rect(100, 100, 101, 101);
+  struct Case {
+    const char* name;
+    ClipBounds bounds;
+    int rebuilt;
+  } cases[] = {
+      {"upper x at -blockSize", {{-3, 0}, {-1, 3}}, 0},
+      {"upper y below -blockSize", {{0, -3}, {3, -1.5f}}, 0},
+      {"lower x past the last column", {{4, 0}, {6, 3}}, 0},
+      {"lower y past the last row", {{0, 4.5f}, {3, 6}}, 0},
+      {"not a number", {{NAN, 0}, {1, 1}}, 0},
+      {"huge", {{-1e30f, -1e30f}, {-1e29f, 1e30f}}, 0},
+      // Truncation toward zero: -0.5 maps to column 0, which is tested.
+      {"upper x between -blockSize and 0", {{-2, 0}, {-0.5f, 1.5f}}, 2},
+  };
+  for (const Case& c : cases) {
+    std::vector<Paths> before;
+    for (const auto& b : t->Blocks()) before.push_back(b->Polygons());
+    EXPECT_FALSE(t->ExecuteClip(PolygonClip(farAway, c.bounds))) << c.name;
+    EXPECT_EQ(t->LastClipRebuiltBlocks(), c.rebuilt) << c.name;
+    for (size_t i = 0; i < before.size(); ++i)
+      EXPECT_DOUBLE_EQ(SignedArea(t->Blocks()[i]->Polygons()), SignedArea(before[i])) << c.name;
+  }
+}
+
+TEST_F(TerrainTest, EachTerrainClipsWithItsOwnTolerance) {
+  TerrainSpec fine;
+  fine.blockSize = 0.5f;
+  TerrainSpec coarse = fine;
+  coarse.simplifyEpsilonPercent = 20.0f;  // 0.1 world units
+  DestructibleTerrain* a = MakeTerrain(coarse, "Coarse");
+  DestructibleTerrain* b = MakeTerrain(fine, "Fine");
+  // A 40-point circle round the corner shared by blocks (0..1, 0..1).
+  Path circle = CirclePolygon({0.5f, 0.5f}, 0.8f, 40);
+  // Each block keeps its bounding box (a quarter bite from one corner).
+  EXPECT_FALSE(a->ExecuteClip(PolygonClip(circle)));
+  EXPECT_EQ(BlockSimplification::epsilon, 10000);
+  EXPECT_FALSE(b->ExecuteClip(PolygonClip(circle)));
+  EXPECT_EQ(BlockSimplification::epsilon, 0);
+  size_t coarsePoints = a->Block(1, 1)->Polygons()[0].size();
+  size_t finePoints = b->Block(1, 1)->Polygons()[0].size();
+  EXPECT_GT(finePoints, coarsePoints + 5);
+  EXPECT_EQ(finePoints, 14u) << "a quarter of the 40-gon (11 arc points) and three corners";
+}
+
+}  // namespace
+}  // namespace tulvane::brindle::testing
