@@ -200,13 +200,12 @@ int main(int argc, char** argv) {
     const plat::Clock& c = world.GetClock();
     plat::Scene* active = world.ActiveScene();
     std::string sceneName = active ? active->Name() : "";
-    plat::Summary::AddField("scene", [&] { return plat::Json(sceneName); });
-    plat::Summary::AddField("frames", [&] { return plat::Json(frames); });
-    plat::Summary::AddField("gameSeconds", [&] { return plat::Json(c.time); });
-    plat::Summary::AddField("unscaledSeconds", [&] { return plat::Json(c.unscaledTime); });
-    plat::Summary::AddField("wallMs", [&] { return plat::Json(wallMs); });
-    plat::Summary::AddField("msPerFrame",
-                            [&] { return plat::Json(frames ? wallMs / frames : 0.0); });
+    plat::Summary::AddField("scene", [&] { return plat::Json(sceneName); }, 0);
+    plat::Summary::AddField("frames", [&] { return plat::Json(frames); }, 0);
+    plat::Summary::AddField("gameSeconds", [&] { return plat::Json(c.time); }, 0);
+    plat::Summary::AddField("unscaledSeconds", [&] { return plat::Json(c.unscaledTime); }, 0);
+    plat::Summary::AddField("wallMs", [&] { return plat::Json(wallMs); }, 0);
+    plat::Summary::AddField("msPerFrame", [&] { return plat::Json(frames ? wallMs / frames : 0.0); }, 0);
     std::cout << plat::Summary::Line() << std::endl;
   }
   return 0;

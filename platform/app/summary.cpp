@@ -1,5 +1,6 @@
 #include "platform/app/summary.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace plat {
@@ -7,6 +8,7 @@ namespace {
 struct Entry {
   std::string key;
   std::function<Json()> compute;
+  int order;
 };
 std::vector<Entry>& Entries() {
   static std::vector<Entry> e;
@@ -14,13 +16,14 @@ std::vector<Entry>& Entries() {
 }
 }  // namespace
 
-void Summary::AddField(std::string key, std::function<Json()> compute) {
+void Summary::AddField(std::string key, std::function<Json()> compute, int order) {
   for (auto& e : Entries())
     if (e.key == key) {
       e.compute = std::move(compute);
+      e.order = order;
       return;
     }
-  Entries().push_back({std::move(key), std::move(compute)});
+  Entries().push_back({std::move(key), std::move(compute), order});
 }
 
 void Summary::RemoveField(const std::string& key) {
@@ -29,8 +32,13 @@ void Summary::RemoveField(const std::string& key) {
 }
 
 std::string Summary::Line() {
+  std::vector<Entry> sorted = Entries();
+  std::stable_sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
   nlohmann::ordered_json j = nlohmann::ordered_json::object();
-  for (auto& e : Entries()) j[e.key] = nlohmann::ordered_json::parse(e.compute().dump());
+  for (auto& e : sorted) {
+    Json v = e.compute();
+    if (!v.is_null()) j[e.key] = nlohmann::ordered_json::parse(v.dump());
+  }
   return j.dump();
 }
 

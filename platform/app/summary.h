@@ -11,8 +11,9 @@ namespace plat {
 
 class Summary {
  public:
-  // Later registrations of the same key replace earlier ones.
-  static void AddField(std::string key, std::function<Json()> compute);
+  // Later registrations of the same key replace earlier ones. Fields come
+  // out by `order`, then registration; a field computing null is left out.
+  static void AddField(std::string key, std::function<Json()> compute, int order = 100);
   static void RemoveField(const std::string& key);
   // Compact JSON, fields in registration order.
   static std::string Line();
