@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/world.h"
+#include "platform/render/mesh_filter.h"
 #include "scraping_test_support.h"
 
 namespace tulvane::brindle::testing {
