@@ -127,11 +127,11 @@ TEST_F(TerrainTest, InitialRimChainsOfInteriorEdgeAndCornerBlocks) {
     int points;  // of the one chain
     uint32_t vertices, indices;
   } cases[] = {
-      {1, 2, 0, 0, 4, 6},       // interior: no walls
-      {0, 1, 1, 2, 8, 12},      // left rim
-      {2, 3, 1, 2, 8, 12},      // top rim
-      {0, 0, 1, 3, 12, 18},     // lower-left corner: two rim sides in one chain
-      {3, 3, 1, 3, 12, 18},     // upper-right corner
+      {1, 2, 0, 0, 4, 6},    // interior: no walls
+      {0, 1, 1, 2, 8, 12},   // left rim
+      {2, 3, 1, 2, 8, 12},   // top rim
+      {0, 0, 1, 3, 12, 18},  // lower-left corner: two rim sides in one chain
+      {3, 3, 1, 3, 12, 18},  // upper-right corner
   };
   for (const Case& c : cases) {
     DestructibleBlock* b = t->Block(c.x, c.y);
@@ -197,7 +197,7 @@ TEST_F(TerrainTest, RemovalIsJudgedByTheShrinkOfTheRenderedSize) {
 }
 
 TEST_F(TerrainTest, ClipBoundsOutsideTheGridChangeNothing) {
-  TerrainSpec spec;  // 4 × 4 of 1
+  TerrainSpec spec;     // 4 × 4 of 1
   spec.literal = true;  // every overlapped block is rebuilt: the count shows which were tested
   DestructibleTerrain* t = MakeTerrain(spec);
   const Path farAway = Rect(100, 100, 101, 101);
