@@ -21,13 +21,13 @@ constexpr double kBlockArea = 25000.0 * 25000.0;
 class ScrapePropertyTest : public TerrainTest {
  protected:
   DestructibleTerrain* Field(float pct, bool literal, const char* name) {
-    TerrainSpec spec;
-    spec.boxSize = {3.0f, 3.0f, 0.5f};
-    spec.boxCenter = {1.5f, 1.5f, 0.25f};
-    spec.blockSize = kBlock;
-    spec.simplifyEpsilonPercent = pct;
-    spec.literal = literal;
-    return MakeTerrain(spec, name);
+    TerrainSetup setup;
+    setup.boxSize = {3.0f, 3.0f, 0.5f};
+    setup.boxCenter = {1.5f, 1.5f, 0.25f};
+    setup.blockSize = kBlock;
+    setup.simplifyEpsilonPercent = pct;
+    setup.literal = literal;
+    return MakeTerrain(setup, name);
   }
   ContinuousCircleScrapper* Circle() {
     plat::Object* o = world.CreateObject("Circle");
