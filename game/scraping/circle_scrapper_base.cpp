@@ -15,7 +15,9 @@ void CircleScrapperBase::Declare(plat::TypeBuilder<CircleScrapperBase>& t) {
       .Field("terrains", &CircleScrapperBase::terrains);
 }
 
-void CircleScrapperBase::Awake() { radius = diameter * 0.5f; }
+void CircleScrapperBase::Awake() {
+  radius = diameter * 0.5f;
+}
 
 void CircleScrapperBase::OnTriggerEnter(plat::Collider& other) {
   DestructibleTerrain* terrain = other.GetComponent<DestructibleTerrain>();

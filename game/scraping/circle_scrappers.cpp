@@ -20,7 +20,9 @@ void ContinuousCircleScrapper::Update() {
   isRunning_ = Scrape();
 }
 
-void AwakeCircleScrapper::Start() { Scrape(); }
+void AwakeCircleScrapper::Start() {
+  Scrape();
+}
 
 PLAT_REGISTER(ContinuousCircleScrapper);
 PLAT_REGISTER(AwakeCircleScrapper);

@@ -55,8 +55,7 @@ bool ClipReach::MayCut(const IntPoint& lower, const IntPoint& upper) const {
   if (upper_.Y <= lower.Y || lower_.Y >= upper.Y) return false;
   // A hull edge separates the box when every corner lies on its outer side
   // or on its line (the hull runs counter-clockwise, inside on the left).
-  const IntPoint corners[4] = {
-      lower, {upper.X, lower.Y}, upper, {lower.X, upper.Y}};
+  const IntPoint corners[4] = {lower, {upper.X, lower.Y}, upper, {lower.X, upper.Y}};
   const size_t n = hull_.size();
   for (size_t i = 0; i < n; ++i) {
     const IntPoint& a = hull_[i];

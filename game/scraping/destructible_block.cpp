@@ -8,7 +8,9 @@
 
 namespace tulvane::brindle {
 
-void DestructibleBlock::Awake() { EnsureCreated(); }
+void DestructibleBlock::Awake() {
+  EnsureCreated();
+}
 
 void DestructibleBlock::EnsureCreated() {
   if (mesh_) return;

@@ -104,8 +104,8 @@ void DestructibleTerrain::UpdateBlockBounds(int x, int y) const {
 
 DestructibleBlock* DestructibleTerrain::Block(int x, int y) const {
   if (x < 0 || y < 0 || x >= grid_.resolutionX || y >= grid_.resolutionY) return nullptr;
-  return blocks_[static_cast<size_t>(x) + static_cast<size_t>(grid_.resolutionX) *
-                                              static_cast<size_t>(y)]
+  return blocks_[static_cast<size_t>(x) +
+                 static_cast<size_t>(grid_.resolutionX) * static_cast<size_t>(y)]
       .Get();
 }
 

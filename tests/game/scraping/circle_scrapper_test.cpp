@@ -25,13 +25,13 @@ class ScrapperTest : public TerrainTest {
   // along world X and Z, 0.5 thick below y = 0.
   DestructibleTerrain* Road(glm::vec2 size, glm::vec2 corner = {0, 0}, const char* name = "Road",
                             float pct = 0.0f) {
-    TerrainSpec spec;
-    spec.boxSize = {size.x, size.y, 0.5f};
-    spec.boxCenter = {size.x / 2, size.y / 2, 0.25f};
-    spec.position = {corner.x, 0.0f, corner.y};
-    spec.blockSize = 0.25f;
-    spec.simplifyEpsilonPercent = pct;
-    return MakeTerrain(spec, name);
+    TerrainSetup setup;
+    setup.boxSize = {size.x, size.y, 0.5f};
+    setup.boxCenter = {size.x / 2, size.y / 2, 0.25f};
+    setup.position = {corner.x, 0.0f, corner.y};
+    setup.blockSize = 0.25f;
+    setup.simplifyEpsilonPercent = pct;
+    return MakeTerrain(setup, name);
   }
   static void MoveTo(CircleScrapperBase* s, glm::vec3 p) { s->Tf().SetPosition(p); }
 };

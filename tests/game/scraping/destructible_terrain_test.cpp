@@ -13,14 +13,14 @@ using ClipperLib::Path;
 using ClipperLib::Paths;
 
 TEST_F(TerrainTest, SetUpTruncatesTheBoxToWholeBlocksAndMovesTheOriginToTheGridCorner) {
-  TerrainSpec spec;
-  spec.boxSize = {10.3f, 4.9f, 0.5f};
-  spec.boxCenter = {0.4f, -0.2f, 0.1f};
-  spec.position = {3.0f, 2.0f, -1.0f};
+  TerrainSetup setup;
+  setup.boxSize = {10.3f, 4.9f, 0.5f};
+  setup.boxCenter = {0.4f, -0.2f, 0.1f};
+  setup.position = {3.0f, 2.0f, -1.0f};
   // World centre of the box before set-up: position + R · centre.
-  const glm::vec3 worldCentre = spec.position + plat::Euler(spec.eulerDegrees) * spec.boxCenter;
+  const glm::vec3 worldCentre = setup.position + plat::Euler(setup.eulerDegrees) * setup.boxCenter;
 
-  DestructibleTerrain* t = MakeTerrain(spec);
+  DestructibleTerrain* t = MakeTerrain(setup);
   auto* box = t->GetComponent<plat::BoxCollider>();
   EXPECT_EQ(t->ResolutionX(), 10);
   EXPECT_EQ(t->ResolutionY(), 4);
@@ -34,7 +34,7 @@ TEST_F(TerrainTest, SetUpTruncatesTheBoxToWholeBlocksAndMovesTheOriginToTheGridC
   // The grid's lower-left corner: the old centre minus half the new box.
   const glm::vec3 corner = t->Tf().TransformPoint(glm::vec3(0.0f));
   const glm::vec3 expected =
-      worldCentre - plat::Euler(spec.eulerDegrees) * glm::vec3(5.0f, 2.0f, 0.25f);
+      worldCentre - plat::Euler(setup.eulerDegrees) * glm::vec3(5.0f, 2.0f, 0.25f);
   EXPECT_NEAR(glm::distance(corner, expected), 0.0f, 1e-5f);
 
   ASSERT_EQ(t->Blocks().size(), 40u);
@@ -58,9 +58,9 @@ TEST_F(TerrainTest, SetUpTruncatesTheBoxToWholeBlocksAndMovesTheOriginToTheGridC
 }
 
 TEST_F(TerrainTest, BoxSmallerThanOneBlockGivesNoBlocksAndEveryClipFalse) {
-  TerrainSpec spec;
-  spec.boxSize = {0.9f, 5.0f, 0.5f};
-  DestructibleTerrain* t = MakeTerrain(spec);
+  TerrainSetup setup;
+  setup.boxSize = {0.9f, 5.0f, 0.5f};
+  DestructibleTerrain* t = MakeTerrain(setup);
   EXPECT_EQ(t->ResolutionX(), 0);
   EXPECT_TRUE(t->Blocks().empty());
   EXPECT_FALSE(t->ExecuteClip(PolygonClip(Rect(-1, -1, 3, 3))));
@@ -103,14 +103,14 @@ TEST_F(TerrainTest, SetUpPreconditionsAreErrors) {
 }
 
 TEST_F(TerrainTest, LargestAllowedTerrainClipsExactly) {
-  TerrainSpec spec;
-  spec.boxSize = {2.0f, 10700.0f, 0.5f};
-  spec.blockSize = 50.0f;  // 214 rows: the far end is near 1.07e9 integer units
-  DestructibleTerrain* t = MakeTerrain(spec);
+  TerrainSetup setup;
+  setup.boxSize = {2.0f, 10700.0f, 0.5f};
+  setup.blockSize = 50.0f;  // 214 rows: the far end is near 1.07e9 integer units
+  DestructibleTerrain* t = MakeTerrain(setup);
   ASSERT_EQ(t->ResolutionY(), 214);
   ASSERT_EQ(t->ResolutionX(), 0) << "2 < 50: no columns";
-  spec.boxSize = {100.0f, 10700.0f, 0.5f};
-  t = MakeTerrain(spec, "Wide");
+  setup.boxSize = {100.0f, 10700.0f, 0.5f};
+  t = MakeTerrain(setup, "Wide");
   ASSERT_EQ(t->ResolutionX(), 2);
   EXPECT_TRUE(t->ExecuteClip(PolygonClip(Rect(-10, 10650, 60, 10710))));
   const double area = SignedArea(t->Block(0, 213)->Polygons());
@@ -119,19 +119,19 @@ TEST_F(TerrainTest, LargestAllowedTerrainClipsExactly) {
 }
 
 TEST_F(TerrainTest, InitialRimChainsOfInteriorEdgeAndCornerBlocks) {
-  TerrainSpec spec;  // 4 × 4 of 1
-  DestructibleTerrain* t = MakeTerrain(spec);
+  TerrainSetup setup;  // 4 × 4 of 1
+  DestructibleTerrain* t = MakeTerrain(setup);
   struct Case {
     int x, y;
     size_t colliders;
     int points;  // of the one chain
     uint32_t vertices, indices;
   } cases[] = {
-      {1, 2, 0, 0, 4, 6},       // interior: no walls
-      {0, 1, 1, 2, 8, 12},      // left rim
-      {2, 3, 1, 2, 8, 12},      // top rim
-      {0, 0, 1, 3, 12, 18},     // lower-left corner: two rim sides in one chain
-      {3, 3, 1, 3, 12, 18},     // upper-right corner
+      {1, 2, 0, 0, 4, 6},    // interior: no walls
+      {0, 1, 1, 2, 8, 12},   // left rim
+      {2, 3, 1, 2, 8, 12},   // top rim
+      {0, 0, 1, 3, 12, 18},  // lower-left corner: two rim sides in one chain
+      {3, 3, 1, 3, 12, 18},  // upper-right corner
   };
   for (const Case& c : cases) {
     DestructibleBlock* b = t->Block(c.x, c.y);
@@ -170,15 +170,15 @@ TEST_F(TerrainTest, RemovalIsJudgedByTheShrinkOfTheRenderedSize) {
     plat::World w;
     material = std::make_shared<plat::Material>();
     w.CreateObject("Env")->AddComponent<Environment>()->destructibleTerrainMaterial = material;
-    TerrainSpec spec;
-    spec.boxSize = {4, 4, 0.5f};
-    spec.blockSize = 0.5f;
+    TerrainSetup setup;
+    setup.boxSize = {4, 4, 0.5f};
+    setup.blockSize = 0.5f;
     w.BeginBatch();
     plat::Object* o = w.CreateObject("T");
-    o->Tf().SetLocalEulerAngles(spec.eulerDegrees);
-    o->AddComponent<plat::BoxCollider>()->SetSize(spec.boxSize);
+    o->Tf().SetLocalEulerAngles(setup.eulerDegrees);
+    o->AddComponent<plat::BoxCollider>()->SetSize(setup.boxSize);
     auto* t = o->AddComponent<DestructibleTerrain>();
-    t->blockSize = spec.blockSize;
+    t->blockSize = setup.blockSize;
     w.EndBatch();
     EXPECT_EQ(t->ExecuteClip(PolygonClip(c.clip)), c.removed) << c.name;
     const double left = SignedArea(t->Block(c.bx, c.by)->Polygons()) / (50000.0 * 50000.0);
@@ -197,9 +197,9 @@ TEST_F(TerrainTest, RemovalIsJudgedByTheShrinkOfTheRenderedSize) {
 }
 
 TEST_F(TerrainTest, ClipBoundsOutsideTheGridChangeNothing) {
-  TerrainSpec spec;  // 4 × 4 of 1
-  spec.literal = true;  // every overlapped block is rebuilt: the count shows which were tested
-  DestructibleTerrain* t = MakeTerrain(spec);
+  TerrainSetup setup;     // 4 × 4 of 1
+  setup.literal = true;  // every overlapped block is rebuilt: the count shows which were tested
+  DestructibleTerrain* t = MakeTerrain(setup);
   const Path farAway = Rect(100, 100, 101, 101);
   struct Case {
     const char* name;
@@ -226,9 +226,9 @@ TEST_F(TerrainTest, ClipBoundsOutsideTheGridChangeNothing) {
 }
 
 TEST_F(TerrainTest, EachTerrainClipsWithItsOwnTolerance) {
-  TerrainSpec fine;
+  TerrainSetup fine;
   fine.blockSize = 0.5f;
-  TerrainSpec coarse = fine;
+  TerrainSetup coarse = fine;
   coarse.simplifyEpsilonPercent = 20.0f;  // 0.1 world units
   DestructibleTerrain* a = MakeTerrain(coarse, "Coarse");
   DestructibleTerrain* b = MakeTerrain(fine, "Fine");

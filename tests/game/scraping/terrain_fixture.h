@@ -50,7 +50,7 @@ inline ClipperLib::Path Rect(float x0, float y0, float x1, float y1) {
           VectorEx::ToVector2i({x1, y1}), VectorEx::ToVector2i({x0, y1})};
 }
 
-struct TerrainSpec {
+struct TerrainSetup {
   glm::vec3 boxSize{4.0f, 4.0f, 0.5f};
   glm::vec3 boxCenter{0.0f};
   float blockSize = 1.0f;
@@ -72,19 +72,19 @@ class TerrainTest : public ScrapingTest {
   }
 
   // A terrain whose fields are set before its set-up runs, as a scene does.
-  DestructibleTerrain* MakeTerrain(const TerrainSpec& spec, const char* name = "Terrain") {
+  DestructibleTerrain* MakeTerrain(const TerrainSetup& setup, const char* name = "Terrain") {
     world.BeginBatch();
     plat::Object* o = world.CreateObject(name);
-    o->Tf().SetPosition(spec.position);
-    o->Tf().SetLocalEulerAngles(spec.eulerDegrees);
+    o->Tf().SetPosition(setup.position);
+    o->Tf().SetLocalEulerAngles(setup.eulerDegrees);
     auto* box = o->AddComponent<plat::BoxCollider>();
-    box->SetSize(spec.boxSize);
-    box->SetCenter(spec.boxCenter);
-    box->SetTrigger(spec.trigger);
+    box->SetSize(setup.boxSize);
+    box->SetCenter(setup.boxCenter);
+    box->SetTrigger(setup.trigger);
     auto* terrain = o->AddComponent<DestructibleTerrain>();
-    terrain->blockSize = spec.blockSize;
-    terrain->simplifyEpsilonPercent = spec.simplifyEpsilonPercent;
-    terrain->clipEveryOverlappedBlock = spec.literal;
+    terrain->blockSize = setup.blockSize;
+    terrain->simplifyEpsilonPercent = setup.simplifyEpsilonPercent;
+    terrain->clipEveryOverlappedBlock = setup.literal;
     world.EndBatch();
     return terrain;
   }
