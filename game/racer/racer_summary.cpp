@@ -15,7 +15,10 @@ plat::Json RacerSummary() {
   plat::Object* racer = w ? w->FindWithTag("Player") : nullptr;
   if (!racer) return nullptr;
   plat::Json j = plat::Json::object();
-  if (auto* sf = racer->GetComponent<SuccessFail>()) j["state"] = GameStateName(sf->State());
+  if (auto* sf = racer->GetComponent<SuccessFail>()) {
+    j["state"] = GameStateName(sf->State());
+    j["jumps"] = sf->JumpCount();
+  }
   if (auto* m = racer->GetComponent<PlayerMovementController>()) j["distance"] = m->DistanceWalked();
   if (auto* pc = racer->GetComponent<PlayerController>()) j["mostCurlRings"] = pc->MostCurlRings();
   if (auto* boxes = racer->GetComponentInChildren<BoxColliderPath>(true))

@@ -70,6 +70,7 @@ void SuccessFail::WhenIdle() {
 }
 
 void SuccessFail::WhenJump() {
+  ++jumpCount_;
   PlayerCharacterAnimationController* a = animationController_.Get();
   if (!a) return;
   a->Jump();

@@ -36,6 +36,9 @@ class SuccessFail : public plat::Component {
   int StateValue() const { return static_cast<int>(state_); }
   void SetStateValue(int v) { SetState(static_cast<GameState>(v)); }
 
+  // Jumps begun so far, for run summaries.
+  int JumpCount() const { return jumpCount_; }
+
   // Raised after every change, with the new state.
   plat::Event<GameState> OnStateChanged;
 
@@ -52,6 +55,7 @@ class SuccessFail : public plat::Component {
   plat::Routine ChangeEnabledOfPlowRoutine();
 
   GameState state_ = GameState::Start;
+  int jumpCount_ = 0;
   bool cached_ = false;
   plat::Ref<PlayerCharacterAnimationController> animationController_;
   plat::Ref<PlayerController> player_;
