@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_filter.h"
 
 namespace tulvane::brindle {
@@ -84,6 +85,20 @@ void CurlMeshGenerator::Update() {
   } else {
     geometry_.SetTheta(std::max(0.0f, theta - d * Settings().UnrollSpeedRatio()));
     WhenDecrease();
+  }
+}
+
+// A thrown curl that has come to rest (lying on the road or anywhere) is no
+// longer a missile: left as it is it would fell any racer walking into it.
+void CurlMeshGenerator::FixedUpdate() {
+  if (!IsThrown) return;
+  auto* rb = GetComponent<plat::RigidBody>();
+  if (!rb || rb->IsKinematic()) return;
+  if (glm::length(rb->Velocity()) < restSpeed) {
+    slowFor_ += plat::Time::DeltaTime();
+    if (slowFor_ >= restSeconds) IsThrown = false;
+  } else {
+    slowFor_ = 0;
   }
 }
 

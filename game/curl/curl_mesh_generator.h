@@ -25,12 +25,18 @@ class CurlMeshGenerator : public plat::Component, public CurlGeometryHost {
   plat::Vec3 localPosition{0};
   plat::Quat startingRotation{1, 0, 0, 0};
   bool IsThrown = false;
+  // Who threw it, so that it does not hit its own thrower.
+  plat::Ref<plat::Object> thrower;
+  // A thrown curl slower than this for restSeconds lies still and hits nobody.
+  float restSpeed = 0.5f;
+  float restSeconds = 0.25f;
 
   static void Declare(plat::TypeBuilder<CurlMeshGenerator>& t);
 
   void Awake() override;
   void Start() override;
   void Update() override;
+  void FixedUpdate() override;
 
   void Increase();
   void Decrease();
@@ -69,6 +75,7 @@ class CurlMeshGenerator : public plat::Component, public CurlGeometryHost {
   void BindSettings();
   CurlGeometry geometry_;
   bool isRunning_ = false;
+  float slowFor_ = 0;
 };
 
 }  // namespace tulvane::brindle

@@ -11,6 +11,8 @@
 #include "game/scraping/circle_scrappers.h"
 #include "game/trail/box_collider_path.h"
 #include "game/trail/trail_renderer_controller.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/collision.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/tween/tween.h"
@@ -57,7 +59,7 @@ void PlayerController::Start() {
   auto* trail = GetComponentInChildren<TrailRendererController>(true);
   if (!curl) curl = CreateNewCurlMeshGeneratorFor(curlMountPoint.Get());
   Construct(movement, animation, boxPath, scr, curl, state, trail, body);
-  // The fall-flat handler is wired with the throw and the hits.
+  if (animation) animation->OnFallFlatEndedEvent.Set([this] { OnFallFlatEnded(); });
   plat::Tween::Init();
   opponentDetectionCos = std::cos(throwRollOpponentDetectionAngle * plat::kPi / 180.0f);
 }
@@ -184,6 +186,120 @@ void PlayerController::Update() {
     curl->SetIsRunning(true);
     curl->Decrease();
   }
+}
+
+}  // namespace tulvane::brindle
+
+namespace tulvane::brindle {
+
+namespace {
+bool StillRacing(GameState s) {
+  return s != GameState::Fail && s != GameState::Success && s != GameState::Lost;
+}
+}  // namespace
+
+PlayerController* PlayerController::DetectOpponentInFront() {
+  PlayerController* best = nullptr;
+  float bestLength = 0;
+  plat::Vec3 here = Tf().Position();
+  plat::Vec3 forward = plat::SafeNormalize(Tf().Forward());
+  for (PlayerController* other : GetWorld().FindObjectsOfType<PlayerController>()) {
+    if (other == this) continue;
+    SuccessFail* sf = other->successFail.Get();
+    if (!sf) sf = other->GetComponent<SuccessFail>();
+    if (!sf) continue;
+    GameState s = sf->State();
+    if (s == GameState::Fail || s == GameState::Success || s == GameState::Lost || s == GameState::Hit) continue;
+    plat::Vec3 v = other->Tf().Position() - here;
+    float length = glm::length(v);
+    if (length < 1e-6f) continue;
+    if (glm::dot(v / length, forward) < opponentDetectionCos) continue;
+    if (!best || length < bestLength) {
+      best = other;
+      bestLength = length;
+    }
+  }
+  return best;
+}
+
+void PlayerController::ThrowCurl() {
+  if (successFail && successFail->State() == GameState::Success) return;
+  PlayerController* target = DetectOpponentInFront();
+  CurlMeshGenerator* curl = curlMeshGenerator.Get();
+  if (!curl || curl->IsEmpty()) return;
+  plat::Object* mount = curlMountPoint.Get();
+  if (!mount) throw plat::MissingReferenceError("PlayerController on '" + Obj().Path() + "' has no curlMountPoint");
+
+  plat::Vec3 d;
+  if (target) {
+    plat::Vec3 m = mount->Tf().Position(), p = target->Tf().Position();
+    plat::Vec3 h{p.x - m.x, 0, p.z - m.z};
+    float t = glm::length(h) / throwCurlSpeedYZ.y;
+    plat::Vec3 f = target->Tf().Forward();
+    plat::Vec3 lead = h + plat::Vec3(f.x, 0, f.z) * t * target->Speed();
+    d = plat::SafeNormalize(lead);
+  } else {
+    d = mount->Tf().Forward();
+  }
+  if (auto* rb = curl->GetComponent<plat::RigidBody>()) {
+    rb->SetKinematic(false);
+    rb->SetUseGravity(true);
+    rb->SetVelocity(d * throwCurlSpeedYZ.y + mount->Tf().Up() * throwCurlSpeedYZ.x);
+  }
+  curl->IsThrown = true;
+  curl->thrower = &Obj();
+  curl->Tf().SetParent(nullptr, true);
+  if (auto* col = curl->GetComponent<plat::Collider>()) col->SetTrigger(false);
+  ++throws_;
+  curlMeshGenerator = CreateNewCurlMeshGeneratorFor(mount);
+  // A curl made this frame has not started; emptying it now stays valid.
+  curlMeshGenerator->ResetSpiral();
+}
+
+void PlayerController::OnCollisionEnter(const plat::Collision& collision) {
+  if (!collision.object) return;
+  auto* curl = collision.object->GetComponent<CurlMeshGenerator>();
+  if (!curl || !curl->IsThrown) return;
+  // A curl leaves its thrower touching it; that is no hit.
+  if (curl->thrower.Get() == &Obj()) return;
+  BeHitBy(*curl);
+}
+
+void PlayerController::BeHitBy(CurlMeshGenerator& curl) {
+  SuccessFail* sf = successFail.Get();
+  if (!sf || sf->State() == GameState::Hit) return;
+  // Only racers still in the race can be hit: a finished or failed racer's
+  // result stands.
+  if (!StillRacing(sf->State())) return;
+  if (auto* col = curl.GetComponent<plat::Collider>()) col->SetTrigger(true);
+  curl.DestroyWithDelay(2);
+  curl.IsThrown = false;
+  if (auto* thrower = curl.thrower.Get())
+    if (auto* pc = thrower->GetComponent<PlayerController>()) ++pc->hitsLanded_;
+  ++timesHit_;
+  sf->SetState(GameState::Hit);
+  DisablePlowAndCurl();
+  if (auto* boxes = boxColliderPath.Get()) boxes->SetIsRunning(false);
+  if (auto* own = curlMeshGenerator.Get()) own->ResetSpiral();
+  if (auto* trail = trailController.Get()) trail->Run();
+  if (!IsGrounded()) sf->SetState(GameState::Fail);
+}
+
+void PlayerController::OnFallFlatEnded() {
+  SuccessFail* sf = successFail.Get();
+  if (!sf) return;
+  if (sf->State() != GameState::Fail) {
+    if (IsGrounded()) {
+      EnablePlowAndCurl();
+      if (auto* a = animationController.Get()) a->GetUp();
+      sf->SetState(GameState::Idle);
+    } else {
+      if (auto* a = animationController.Get()) a->StartFalling();
+      sf->SetState(GameState::Fail);
+    }
+    return;
+  }
+  if (movementController && movementController->IsControlledByUser()) OpenFinishScreen(timeToOpenFinishScreenOnFellInWater);
 }
 
 }  // namespace tulvane::brindle

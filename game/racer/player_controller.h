@@ -70,14 +70,29 @@ class PlayerController : public plat::Component {
   virtual void EnablePlowAndCurl();
   virtual void DisablePlowAndCurl();
   virtual void ChangeEnabledOfPlowAndCopy(bool value);
-  // Throwing the curl arrives with the throw; until then nothing is thrown.
-  virtual void ThrowCurl() {}
+  virtual void ThrowCurl();
+  // The nearest racer still racing inside the cone ahead, or none.
+  virtual PlayerController* DetectOpponentInFront();
+  virtual void OnFallFlatEnded();
+  void OnCollisionEnter(const plat::Collision& collision) override;
 
   // For run summaries.
   int MostCurlRings() const { return mostCurlRings_; }
+  int Throws() const { return throws_; }
+  int HitsLanded() const { return hitsLanded_; }
+  int TimesHit() const { return timesHit_; }
+
+ protected:
+  // Asks the in-level UI to end the level after `latency` seconds; there is
+  // no such UI in the game yet, so nothing is asked.
+  virtual void OpenFinishScreen(float latency) { (void)latency; }
 
  private:
+  void BeHitBy(CurlMeshGenerator& curl);
   int mostCurlRings_ = 0;
+  int throws_ = 0;
+  int hitsLanded_ = 0;
+  int timesHit_ = 0;
 };
 
 }  // namespace tulvane::brindle

@@ -20,7 +20,12 @@ plat::Json RacerSummary() {
     j["jumps"] = sf->JumpCount();
   }
   if (auto* m = racer->GetComponent<PlayerMovementController>()) j["distance"] = m->DistanceWalked();
-  if (auto* pc = racer->GetComponent<PlayerController>()) j["mostCurlRings"] = pc->MostCurlRings();
+  if (auto* pc = racer->GetComponent<PlayerController>()) {
+    j["mostCurlRings"] = pc->MostCurlRings();
+    j["throws"] = pc->Throws();
+    j["hits"] = pc->HitsLanded();
+    j["timesHit"] = pc->TimesHit();
+  }
   if (auto* boxes = racer->GetComponentInChildren<BoxColliderPath>(true))
     j["boxesLaid"] = static_cast<int>(boxes->boxColliderObjects.size());
   return j;

@@ -48,7 +48,8 @@ class Ref {
   Handle handle_{};
 };
 
-// A live test for raw pointers kept across frames.
+// A live test for a raw pointer whose object has not been freed yet (within
+// the frame it was destroyed in); across frames keep a Ref instead.
 template <class T>
 bool IsAlive(const T* p) {
   return p && IsHandleAlive(p->GetHandle());

@@ -603,6 +603,7 @@ void PhysicsWorld::Impl::ApplyBodyProps(BodyState& b) {
                 (c & RigidBody::kFreezeRotationZ) ? 0 : 1);
   rb.setLinearFactor(lin);
   rb.setAngularFactor(ang);
+  rb.setDamping(body.Drag(), body.AngularDrag());
   rb.setGravity(dynamic && body.UseGravity() ? ToBt(settings->Gravity()) : btVector3(0, 0, 0));
   // Frozen axes do not move, whatever velocity is set.
   Vec3 v = body.Velocity(), w = body.AngularVelocity();

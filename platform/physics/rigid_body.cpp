@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include "platform/physics/rigid_body.h"
 
 #include "platform/core/object.h"
@@ -21,6 +23,14 @@ void RigidBody::SetUseGravity(bool use) {
 }
 void RigidBody::SetMass(float mass) {
   mass_ = mass;
+  Changed(false);
+}
+void RigidBody::SetDrag(float d) {
+  drag_ = std::isfinite(d) ? std::clamp(d, 0.0f, 1.0f) : 0.0f;
+  Changed(false);
+}
+void RigidBody::SetAngularDrag(float d) {
+  angularDrag_ = std::isfinite(d) ? std::clamp(d, 0.0f, 1.0f) : 0.0f;
   Changed(false);
 }
 void RigidBody::SetVelocity(Vec3 v) {
@@ -58,6 +68,8 @@ void RigidBody::Declare(TypeBuilder<RigidBody>& t) {
   t.Property("velocity", &RigidBody::Velocity, &RigidBody::SetVelocity);
   t.Property("angularVelocity", &RigidBody::AngularVelocity, &RigidBody::SetAngularVelocity);
   t.Property("constraints", &RigidBody::Constraints, &RigidBody::SetConstraints);
+  t.Property("drag", &RigidBody::Drag, &RigidBody::SetDrag);
+  t.Property("angularDrag", &RigidBody::AngularDrag, &RigidBody::SetAngularDrag);
 }
 
 PLAT_REGISTER(RigidBody);

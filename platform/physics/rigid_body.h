@@ -47,6 +47,12 @@ class RigidBody : public Component {
   void SetAngularVelocity(Vec3 w);
   int Constraints() const { return constraints_; }
   void SetConstraints(int bits);
+  // Damping of linear and angular velocity, in [0, 1]; 0 keeps a body
+  // rolling for ever.
+  float Drag() const { return drag_; }
+  void SetDrag(float d);
+  float AngularDrag() const { return angularDrag_; }
+  void SetAngularDrag(float d);
 
   static void Declare(TypeBuilder<RigidBody>& t);
 
@@ -66,6 +72,8 @@ class RigidBody : public Component {
   Vec3 velocity_{0};
   Vec3 angularVelocity_{0};
   int constraints_ = 0;
+  float drag_ = 0;
+  float angularDrag_ = 0.05f;
 
   PhysicsWorld* physics_ = nullptr;
   detail::BodyState* state_ = nullptr;

@@ -85,20 +85,18 @@ TEST_F(RacerFixture, AReleaseStopsTheBridgeAndTheCurlForThatFrame) {
   ASSERT_TRUE(RunUntil([&] { return Boxes(r).IsRunning() && Curl(r).IsRunning() && !Curl(r).IsIncreasing(); }, 3));
   Object* before = Trail(r).trailObject.Get();
   ASSERT_NE(before, nullptr);
-  float theta = Curl(r).Theta();
   Input::Raw().PointerDown({500, 500});
   Frame();
   Input::Raw().PointerUp({500, 500});
   // The controller sees the release in the frame after the movement
   // controller noted it, or in the same one: the engine does not order them.
-  Frame();
-  Frame();
-  // Nothing is thrown yet, so the bridge goes on with material left: the
-  // stop shows as a new strip begun while the old one stays.
-  EXPECT_NE(Trail(r).trailObject.Get(), before);
-  EXPECT_TRUE(IsAlive(before));
-  EXPECT_TRUE(Boxes(r).IsRunning());
-  EXPECT_LT(Curl(r).Theta(), theta) << "still unwinding";
+  ASSERT_TRUE(RunUntil([&] { return Pc(r).Throws() == 1; }, 0.1));
+  // The throw takes the material: the bridge and the new, empty curl stop.
+  EXPECT_FALSE(Boxes(r).IsRunning());
+  EXPECT_FALSE(Trail(r).IsRunning());
+  EXPECT_TRUE(IsAlive(before)) << "the strip laid so far stays";
+  EXPECT_TRUE(Curl(r).IsEmpty());
+  EXPECT_FALSE(Curl(r).IsRunning());
 }
 
 TEST_F(RacerFixture, AReleaseWithAnEmptyCurlThrowsNothing) {
