@@ -16,11 +16,12 @@
 #include "platform/gfx/gfx.h"
 #include "platform/input/input.h"
 #include "platform/input/input_script.h"
+#include "platform/prefs/prefs.h"
 #include "platform/render/primitives.h"
 #include "platform/scene/dump.h"
 #include "platform/scene/loader.h"
 #include "platform/scene/scene_manager.h"
-#include "platform/prefs/prefs.h"
+#include "platform/ui/ui.h"
 
 namespace {
 constexpr double kDefaultHeadlessSeconds = 10.0;
@@ -113,6 +114,17 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // The UI is drawn only where there is a renderer to show it.
+  std::unique_ptr<plat::UiOverlay> uiOverlay;
+  if (renderer) {
+    plat::Ui().SetDrawing(true);
+    try {
+      uiOverlay = std::make_unique<plat::UiOverlay>(*renderer, *plat::Ui().Drawer());
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "brindle: %s\n", e.what());
+      return 2;
+    }
+  }
   if (offscreen) plat::Input::Raw().SetScreenSize(kHeadlessWidth, kHeadlessHeight);
   plat::InputSession input;
   try {

@@ -161,8 +161,8 @@ class GlRenderer : public Renderer {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
 
-  Image ReadPixels() override {
-    Image img;
+  PixelImage ReadPixels() override {
+    PixelImage img;
     img.width = width_;
     img.height = height_;
     img.rgba.resize(static_cast<std::size_t>(width_) * height_ * 4);

@@ -8,13 +8,13 @@
 
 namespace plat {
 
-Vec4 Image::At(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width || y >= height) throw std::out_of_range("Image::At");
+Vec4 PixelImage::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) throw std::out_of_range("PixelImage::At");
   const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
-bool Image::WritePng(const std::string& path) const {
+bool PixelImage::WritePng(const std::string& path) const {
   if (Empty() || !stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
     Log::Error("could not write " + path);
     return false;

@@ -31,7 +31,7 @@ class NullRenderer : public Renderer {
     stats_.cpuMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
-  Image ReadPixels() override { return {}; }
+  PixelImage ReadPixels() override { return {}; }
   const char* Name() const override { return "null"; }
 
  private:

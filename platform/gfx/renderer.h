@@ -32,7 +32,7 @@ class Renderer {
   // Draws `world` into a `width` x `height` pixel framebuffer.
   virtual void Render(World& world, int width, int height) = 0;
   // The pixels of the framebuffer drawn last (empty for the null backend).
-  virtual Image ReadPixels() = 0;
+  virtual PixelImage ReadPixels() = 0;
   virtual const char* Name() const = 0;
 
   const FrameStats& Stats() const { return stats_; }

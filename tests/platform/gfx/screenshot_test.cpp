@@ -50,13 +50,13 @@ class HeadlessDraw : public ::testing::Test {
     sun->Tf().SetRotation(Euler(50, 30, 0));
     sun->AddComponent<Light>();
   }
-  Image Draw() {
+  PixelImage Draw() {
     gl_->Resize(kW, kH);
     renderer_->Render(world_, kW, kH);
     return renderer_->ReadPixels();
   }
   // Pixel at the screen point of `world` (bottom-left origin) in the image.
-  Vec4 PixelAt(const Image& img, Vec3 world) {
+  Vec4 PixelAt(const PixelImage& img, Vec3 world) {
     Vec3 s = camera_->WorldToScreenPoint(world);
     return img.At(static_cast<int>(s.x), kH - 1 - static_cast<int>(s.y));
   }
@@ -75,7 +75,7 @@ bool Dominant(Vec4 c, int channel, float margin = 0.15f) {
 TEST_F(HeadlessDraw, BoxOnPlaneUnderSky) {
   AddMesh(world_, "Ground", MakePlaneMesh(), {0.3f, 0.8f, 0.3f, 1}, {0, 0, 0}, Vec3(3));
   AddMesh(world_, "Box", MakeBoxMesh(), {0.9f, 0.15f, 0.1f, 1}, {0, 1, 0}, Vec3(2));
-  Image img = Draw();
+  PixelImage img = Draw();
   ASSERT_EQ(img.width, kW);
   ASSERT_EQ(img.height, kH);
   ASSERT_EQ(img.rgba.size(), static_cast<std::size_t>(kW * kH * 4));
@@ -102,11 +102,11 @@ TEST_F(HeadlessDraw, BoxOnPlaneUnderSky) {
 
 TEST_F(HeadlessDraw, WaterReadsAsBlueAndMoves) {
   AddMesh(world_, "Water", MakePlaneMesh(), {0.1f, 0.45f, 0.85f, 1}, {0, 0, 0}, Vec3(3), "water");
-  Image a = Draw();
+  PixelImage a = Draw();
   Vec4 w = PixelAt(a, {0, 0, -2});
   EXPECT_TRUE(Dominant(w, 2, 0.1f)) << w.x << " " << w.y << " " << w.z;
   world_.Tick(0.5);
-  Image b = Draw();
+  PixelImage b = Draw();
   EXPECT_NE(a.rgba, b.rgba);  // the sheen follows the clock
 }
 
@@ -116,7 +116,7 @@ TEST_F(HeadlessDraw, TrailsLinesAndParticlesShow) {
   lr->positions = {{-3, 1, 0}, {3, 1, 0}};
   lr->startWidth = lr->endWidth = 0.8f;
   lr->material = Material::Create({1, 1, 0, 1}, "unlit");
-  Image img = Draw();
+  PixelImage img = Draw();
   Vec4 c = PixelAt(img, {0, 1, 0});
   EXPECT_GT(c.x, 0.9f);
   EXPECT_GT(c.y, 0.9f);

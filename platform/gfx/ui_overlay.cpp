@@ -1,0 +1,57 @@
+#include "platform/gfx/ui_overlay.h"
+
+#include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
+
+#include <stdexcept>
+
+#include "platform/ui/ui_draw.h"
+
+namespace plat {
+namespace {
+
+// The backend works on the current ImGui context; the drawer's is private.
+class ContextScope {
+ public:
+  explicit ContextScope(ImGuiContext* c) : previous_(ImGui::GetCurrentContext()) {
+    ImGui::SetCurrentContext(c);
+  }
+  ~ContextScope() { ImGui::SetCurrentContext(previous_); }
+
+ private:
+  ImGuiContext* previous_;
+};
+
+}  // namespace
+
+UiOverlay::UiOverlay(Renderer& renderer, UiDrawer& drawer, bool gles)
+    : renderer_(renderer), drawer_(drawer) {
+  ContextScope scope(drawer_.Context());
+  if (!ImGui_ImplOpenGL3_Init(gles ? "#version 300 es" : "#version 330 core"))
+    throw std::runtime_error("UI overlay: the ImGui OpenGL3 backend cannot load OpenGL");
+  // Shaders, buffers and the font atlas texture (this sets the atlas's id).
+  if (!ImGui_ImplOpenGL3_CreateDeviceObjects()) {
+    ImGui_ImplOpenGL3_Shutdown();
+    throw std::runtime_error("UI overlay: the ImGui OpenGL3 backend's shaders do not build");
+  }
+  overlay_ = renderer_.AddOverlay([this](int w, int h) { Draw(w, h); });
+}
+
+UiOverlay::~UiOverlay() {
+  renderer_.RemoveOverlay(overlay_);
+  ContextScope scope(drawer_.Context());
+  ImGui_ImplOpenGL3_Shutdown();
+}
+
+void UiOverlay::Draw(int width, int height) {
+  ImDrawData* data = drawer_.DrawData();
+  if (!data || data->CmdListsCount == 0 || data->DisplaySize.x <= 0 || data->DisplaySize.y <= 0)
+    return;
+  ContextScope scope(drawer_.Context());
+  // Layout is in screen points; a window's drawable may have more pixels.
+  data->FramebufferScale = ImVec2(static_cast<float>(width) / data->DisplaySize.x,
+                                  static_cast<float>(height) / data->DisplaySize.y);
+  ImGui_ImplOpenGL3_RenderDrawData(data);
+}
+
+}  // namespace plat
