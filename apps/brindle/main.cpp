@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "autopilot.h"
 #include "options.h"
 #include "platform/app/summary.h"
 #include "platform/core/asset.h"
@@ -135,6 +136,7 @@ int main(int argc, char** argv) {
   }
   if (!opt.recordFile.empty()) input.Record(opt.recordFile);
 
+  brindle_app::Autopilot autopilot;
   const double dt = 1.0 / opt.fps;
   long frames = 0;
   bool shotWritten = false;
@@ -161,6 +163,7 @@ int main(int argc, char** argv) {
       frameTime = frames ? std::min(0.25, std::chrono::duration<double>(now - last).count()) : dt;
       last = now;
     }
+    if (opt.autopilot) autopilot.Feed(world, plat::Input::Raw());
     world.Tick(input.BeginFrame(frameTime));
     ++frames;
     if (!renderer) continue;

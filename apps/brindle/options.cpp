@@ -33,6 +33,7 @@ void AddOptions(CLI::App& app, Options& o) {
                "Show the frame statistics (frame time, draw calls); F3 toggles them in a window");
   app.add_option("--dump-state", o.dumpState,
                  "At exit, write the loaded scenes in the scene format to FILE");
+  app.add_flag("--autopilot", o.autopilot, "Let the autopilot play the user's racer through the pointer");
   app.add_option("--prefs", o.prefsPath,
                  "Preference store file (default: $XDG_DATA_HOME/brindle/prefs.db)");
 }

@@ -1,0 +1,151 @@
+#include "autopilot.h"
+
+#include <polyclipping/clipper.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/curl/curl_mesh_generator.h"
+#include "game/racer/layers.h"
+#include "game/racer/player_controller.h"
+#include "game/racer/player_movement_controller.h"
+#include "game/racer/success_fail.h"
+#include "game/scraping/destructible_terrain.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/physics/queries.h"
+
+namespace brindle_app {
+namespace {
+using namespace plat;
+using namespace tulvane::brindle;
+
+constexpr float kLookAhead = 9.0f;      // how far ahead surface counts when picking a lane
+constexpr float kThrowRange = 13.0f;    // a thrown curl flies about this far before it lands
+constexpr int kThrowCooldown = 45;      // frames between throws
+constexpr float kJumpableGap = 2.8f;    // an empty curl clears narrower gaps
+
+bool RoadBelow(Vec3 p) {
+  return Physics::Raycast(p + Vec3(0, 1, 0), Vec3(0, -1, 0), 3.0f, LayerMasks::Road);
+}
+
+// Remaining surface in a strip 1.2 wide round lane x, from z0 to z1.
+double SurfaceIn(const DestructibleTerrain& t, float x, float z0, float z1) {
+  glm::vec2 origin = t.GetPositionOffset();
+  float bs = t.Width() / std::max(1, t.ResolutionX());
+  if (!(bs > 0)) return 0;
+  int bx0 = std::max(0, static_cast<int>(std::floor((x - 0.6f - origin.x) / bs)));
+  int bx1 = std::min(t.ResolutionX() - 1, static_cast<int>(std::floor((x + 0.6f - origin.x) / bs)));
+  int by0 = std::max(0, static_cast<int>(std::floor((z0 - origin.y) / bs)));
+  int by1 = std::min(t.ResolutionY() - 1, static_cast<int>(std::floor((z1 - origin.y) / bs)));
+  double area = 0;
+  for (int bx = bx0; bx <= bx1; ++bx)
+    for (int by = by0; by <= by1; ++by)
+      if (DestructibleBlock* b = t.Block(bx, by))
+        for (const auto& poly : b->Polygons()) area += std::fabs(ClipperLib::Area(poly));
+  return area;
+}
+}  // namespace
+
+float Autopilot::ChooseLane(World& world, Vec3 at) {
+  static constexpr float kLanes[] = {-2.0f, -1.0f, 0.0f, 1.0f, 2.0f};
+  if (!terrainsFound_) {
+    for (DestructibleTerrain* t : world.FindObjectsOfType<DestructibleTerrain>()) terrains_.emplace_back(t);
+    terrainsFound_ = true;
+  }
+  double best = -1, current = 0;
+  float bestLane = lane_;
+  for (float lane : kLanes) {
+    double s = 0;
+    for (auto& t : terrains_)
+      if (t) s += SurfaceIn(*t, lane, at.z + 1.5f, at.z + kLookAhead);
+    // A slight pull to the middle keeps it on the road between patches.
+    s -= std::fabs(lane) * 1e7;
+    if (lane == lane_) current = s;
+    if (s > best) {
+      best = s;
+      bestLane = lane;
+    }
+  }
+  // Change lanes only for clearly more surface, so it does not zigzag.
+  if (best > current * 1.3 + 1e8) lane_ = bestLane;
+  return lane_;
+}
+
+int Autopilot::RingsToKeep(World&, Vec3 at) const {
+  // Walk the course ahead and measure the first gap in the road.
+  float start = -1, end = -1;
+  for (float d = 0.5f; d < 40.0f; d += 0.5f) {
+    bool road = RoadBelow({at.x, 0, at.z + d});
+    if (start < 0 && !road) start = d;
+    if (start >= 0 && road) {
+      end = d;
+      break;
+    }
+  }
+  if (start < 0 || end < 0) return 0;
+  float length = end - start;
+  if (length <= kJumpableGap) return 0;
+  // Unwinding 324 degrees a second at 7 units a second, 15 degrees a ring,
+  // and a margin for the walk onto the first box.
+  float seconds = (length + 2.0f) / 7.0f;
+  return static_cast<int>(seconds * 324.0f / 15.0f) + 8;
+}
+
+void Autopilot::Feed(World& world, InputState& input) {
+  const float w = static_cast<float>(input.ScreenWidth());
+  const float h = static_cast<float>(input.ScreenHeight());
+  Object* racer = world.FindWithTag(Tags::Player);
+  if (!racer) return;
+  auto* pc = racer->GetComponent<PlayerController>();
+  auto* sf = racer->GetComponent<SuccessFail>();
+  auto* move = racer->GetComponent<PlayerMovementController>();
+  if (!pc || !sf || !move) return;
+  if (cooldownFrames_ > 0) --cooldownFrames_;
+
+  if (!held_) {
+    // Lifted last frame (a throw): press again once the lift was seen.
+    if (releasedFrames_ > 0) {
+      --releasedFrames_;
+      return;
+    }
+    pressX_ = w * 0.5f;
+    input.PointerDown({pressX_, h * 0.3f});
+    held_ = true;
+    return;
+  }
+
+  GameState state = sf->State();
+  if (state == GameState::Success || state == GameState::Fail || state == GameState::Lost) return;
+
+  Vec3 at = racer->Tf().Position();
+  CurlMeshGenerator* curl = pc->curlMeshGenerator.Get();
+  int rings = curl ? curl->VerticesCount() / 4 : 0;
+
+  // Throw when a racer is in the cone, in range, and the curl can spare it;
+  // a pause for the throw lesson is always answered with a throw.
+  bool paused = Time::TimeScale() == 0;
+  if (frame_++ % 4 == 0 || paused) target_ = pc->DetectOpponentInFront();
+  PlayerController* target = target_.Get();
+  bool inRange = target && glm::length(target->Tf().Position() - at) < kThrowRange;
+  bool ready = inRange && cooldownFrames_ == 0 && state != GameState::Jump && state != GameState::Hit;
+  if (paused || (ready && rings > RingsToKeep(world, at) + 2)) {
+    input.PointerUp({pressX_, h * 0.3f});
+    held_ = false;
+    releasedFrames_ = 1;
+    cooldownFrames_ = kThrowCooldown;
+    return;
+  }
+
+  // Steer: aim a little ahead at the chosen lane's centre line.
+  float lane = ChooseLane(world, at);
+  float desiredYaw = std::atan2(lane - at.x, 4.0f) * kRad2Deg;
+  Vec3 f = racer->Tf().Forward();
+  float yaw = std::atan2(f.x, f.z) * kRad2Deg;
+  float steer = std::clamp((desiredYaw - yaw) / 15.0f, -1.0f, 1.0f);
+  float margin = 0.1f * w;
+  float x = std::clamp(pressX_ + steer * (w * 0.5f - margin), 0.0f, w);
+  input.PointerMove({x, h * 0.3f});
+}
+
+}  // namespace brindle_app

@@ -1,0 +1,48 @@
+#pragma once
+// A player that needs no hands: each frame it looks at the course and the
+// user's racer and acts through the same pointer input a finger gives
+// (press, drag sideways, lift), so a headless run plays the course as a
+// person would.
+
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+
+namespace plat {
+class InputState;
+class World;
+}  // namespace plat
+
+namespace tulvane::brindle {
+class DestructibleTerrain;
+class PlayerController;
+}  // namespace tulvane::brindle
+
+namespace brindle_app {
+
+class Autopilot {
+ public:
+  // Queues this frame's pointer events; call before the input frame begins.
+  void Feed(plat::World& world, plat::InputState& input);
+
+ private:
+  float ChooseLane(plat::World& world, plat::Vec3 at);
+  // Curl rings the bridge over the next wide gap ahead will need, 0 when
+  // there is none near.
+  int RingsToKeep(plat::World& world, plat::Vec3 at) const;
+
+  // Scene-wide searches are costly among thousands of blocks: the terrains
+  // are found once, the racers ahead every few frames.
+  std::vector<plat::Ref<tulvane::brindle::DestructibleTerrain>> terrains_;
+  bool terrainsFound_ = false;
+  plat::Ref<tulvane::brindle::PlayerController> target_;
+  int frame_ = 0;
+  bool held_ = false;
+  float pressX_ = 0;
+  float lane_ = 0;
+  int cooldownFrames_ = 0;
+  int releasedFrames_ = 0;
+};
+
+}  // namespace brindle_app
