@@ -6,6 +6,8 @@ namespace tulvane::brindle {
 
 PLAT_REGISTER(AnyDestroyer);
 
-void AnyDestroyer::OnTriggerEnter(plat::Collider& other) { GetWorld().Destroy(&other.Obj()); }
+void AnyDestroyer::OnTriggerEnter(plat::Collider& other) {
+  GetWorld().Destroy(&other.Obj());
+}
 
 }  // namespace tulvane::brindle

@@ -27,7 +27,8 @@ void MultiplierSign::AssignScore(int s) {
 
 void MultiplierSign::OnTriggerEnter(plat::Collider& other) {
   if (!other.Obj().CompareTag(Tags::Player)) return;
-  if (auto* scoreController = other.Obj().GetComponent<UnrollScoreController>()) scoreController->SetScore(score);
+  if (auto* scoreController = other.Obj().GetComponent<UnrollScoreController>())
+    scoreController->SetScore(score);
   OnMultiplierSignReached.Invoke(score);
 }
 
@@ -60,8 +61,9 @@ float MultiplierSignCreator::MeasureTemplateDepth() const {
 void MultiplierSignCreator::Start() {
   distanceBetweenTemplates = MeasureTemplateDepth();
   if (distanceBetweenTemplates <= 0)
-    plat::Log::Warning("MultiplierSignCreator on '" + Obj().Path() +
-                    "': the sign template has no depth along z, so its signs stack in one place");
+    plat::Log::Warning(
+        "MultiplierSignCreator on '" + Obj().Path() +
+        "': the sign template has no depth along z, so its signs stack in one place");
   startingPosition = Tf().Position() + Tf().Forward() * (distanceBetweenTemplates * 0.5f) -
                      Tf().Up() * downwardTranslationAmount;
   while (activeCount < count) AddMultiplierSign();
@@ -74,9 +76,11 @@ plat::Vec4 MultiplierSignCreator::ColorOf(int k) const {
 
 void MultiplierSignCreator::AddMultiplierSign() {
   if (!multiplierSignTemplate)
-    throw plat::MissingReferenceError("MultiplierSignCreator on '" + Obj().Path() + "' has no multiplierSignTemplate");
+    throw plat::MissingReferenceError("MultiplierSignCreator on '" + Obj().Path() +
+                                      "' has no multiplierSignTemplate");
   int k = ++activeCount;
-  plat::Object* sign = plat::Instantiate(multiplierSignTemplate, startingPosition, Tf().Rotation(), &Tf());
+  plat::Object* sign =
+      plat::Instantiate(multiplierSignTemplate, startingPosition, Tf().Rotation(), &Tf());
   if (auto* renderer = sign->GetComponentInChildren<plat::MeshRenderer>(true))
     renderer->GetMaterial()->color = ColorOf(k);
   MultiplierSign* ms = sign->GetComponentInChildren<MultiplierSign>(true);

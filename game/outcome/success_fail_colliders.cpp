@@ -17,7 +17,9 @@ constexpr const char* kOpponentTag = "Opponent";
 constexpr const char* kConfettiTag = "ConfettiExplosion";
 }  // namespace
 
-void SuccessFailColliders::Start() { FindUiManagement(); }
+void SuccessFailColliders::Start() {
+  FindUiManagement();
+}
 
 void SuccessFailColliders::OnTriggerEnter(plat::Collider& other) {
   if (other.Obj().CompareTag(Tags::Player)) OpenFinishScreen();
@@ -47,7 +49,8 @@ void SuccessColliders::OnTriggerEnter(plat::Collider& other) {
   if (s == GameState::Fail || s == GameState::Success || s == GameState::Lost) return;
 
   // From here on only the racer's own components move it.
-  if (auto* rb = racer.GetComponent<plat::RigidBody>()) rb->SetConstraints(plat::RigidBody::kFreezeAll);
+  if (auto* rb = racer.GetComponent<plat::RigidBody>())
+    rb->SetConstraints(plat::RigidBody::kFreezeAll);
 
   if (someoneHasAlreadyReached) {
     sf->SetState(GameState::Lost);

@@ -133,7 +133,8 @@ TEST_F(SignRow, TheHueComesRoundAgainAfterTwentySigns) {
   MultiplierSignCreator* c = Row({0, 0, 0}, 21);
   Frame();
   EXPECT_NEAR(glm::distance(Vec3(ColourOf(Sign(c, 20))), Vec3(1, 0, 0)), 0, 1e-3) << "hue 0: red";
-  EXPECT_NEAR(glm::distance(ColourOf(Sign(c, 21)), ColourOf(Sign(c, 1))), 0, 1e-3) << "hue 0.05 again";
+  EXPECT_NEAR(glm::distance(ColourOf(Sign(c, 21)), ColourOf(Sign(c, 1))), 0, 1e-3)
+      << "hue 0.05 again";
   EXPECT_GT(glm::distance(ColourOf(Sign(c, 21)), ColourOf(Sign(c, 20))), 0.1f);
 }
 

@@ -31,7 +31,8 @@ TEST_P(FinishOrder, TheFirstRacerInWinsAndTheNextLoses) {
   EXPECT_NE(Constraints(second), RigidBody::kFreezeAll);
   EXPECT_TRUE(confetti->GetComponent<ParticleSystem>()->IsPlaying());
   if (p.userWins) {
-    EXPECT_EQ(confetti->Tf().Parent(), &user->Tf()) << "the confetti travels with the user's winner";
+    EXPECT_EQ(confetti->Tf().Parent(), &user->Tf())
+        << "the confetti travels with the user's winner";
     EXPECT_NEAR(confetti->Tf().LocalPosition().x, 0, 1e-4);
     EXPECT_NEAR(confetti->Tf().LocalPosition().z, 0, 1e-4);
     EXPECT_NEAR(confetti->Tf().Position().y, 3, 0.05) << "its height is kept";
@@ -47,7 +48,8 @@ TEST_P(FinishOrder, TheFirstRacerInWinsAndTheNextLoses) {
 
 INSTANTIATE_TEST_SUITE_P(, FinishOrder,
                          ::testing::Values(FinishRace{"UserAhead", {0, 0, 0}, {3, 0, -4}, true},
-                                           FinishRace{"OpponentAhead", {0, 0, -4}, {3, 0, 0}, false}),
+                                           FinishRace{
+                                               "OpponentAhead", {0, 0, -4}, {3, 0, 0}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OutcomeFixture, AWinnerReenteringTheFinishStaysTheWinner) {
@@ -58,7 +60,8 @@ TEST_F(OutcomeFixture, AWinnerReenteringTheFinishStaysTheWinner) {
   ASSERT_TRUE(RunUntil([&] { return Sf(user).State() == GameState::Success; }, 3));
   Run(0.5);  // walks on out of the volume
   user->Tf().SetPosition({0, 0, 8});
-  ASSERT_TRUE(RunUntil([&] { return entries->entries == 2; }, 2)) << "the winner's collider came back in";
+  ASSERT_TRUE(RunUntil([&] { return entries->entries == 2; }, 2))
+      << "the winner's collider came back in";
   Run(0.2);
   EXPECT_EQ(Sf(user).State(), GameState::Success);
 
