@@ -1,0 +1,13 @@
+#include "game/outcome/any_destroyer.h"
+
+#include "platform/physics/collider.h"
+
+namespace tulvane::brindle {
+
+PLAT_REGISTER(AnyDestroyer);
+
+void AnyDestroyer::OnTriggerEnter(plat::Collider& other) {
+  GetWorld().Destroy(&other.Obj());
+}
+
+}  // namespace tulvane::brindle
