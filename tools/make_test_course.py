@@ -11,15 +11,15 @@ import os
 
 ROAD_LAYER = 7
 WATER_LAYER = 4
-ROAD_WIDTH = 8.0
+ROAD_WIDTH = 10.0
 SURFACE_WIDTH = 5.0
 
 ROADS = [(-6.0, 40.0), (42.5, 100.0), (108.0, 150.0)]  # narrow gap 2.5, wide gap 8
-SURFACES = [(2.0, 34.0), (48.0, 88.0)]
+SURFACES = [(6.0, 34.0), (48.0, 88.0)]
 FINISH_Z = 146.0
 UNROLL_TARGET_Z = 151.0
 OPPONENTS = [(0.8, 8.0), (-0.8, 11.0), (1.6, 14.0), (-1.6, 17.0)]
-GUIDANCE_Z = 3.5
+GUIDANCE_Z = 10.0
 
 
 def mesh(m, material):

@@ -159,6 +159,9 @@ void PlayerController::Update() {
   if (!grounded && curl->IsEmpty() && state != GameState::Jump) {
     ChangeEnabledOfPlowAndCopy(false);
     if (state == GameState::Success) {
+      // The run is over: nothing more is laid under a racer standing still.
+      if (boxes) boxes->SetIsRunning(false);
+      if (trail) trail->Stop();
       if (movementController) movementController->StopUnrolling();
       if (auto* a = Obj().GetComponentInChildren<PlayerCharacterAnimationController>(true)) a->Success();
       SetEnabled(false);

@@ -16,6 +16,23 @@ namespace plat {
 class Scene;
 class World;
 
+namespace detail {
+// Component type tests through the registry's type chain: far cheaper than
+// dynamic_cast across shared libraries, which compares type names. Every
+// component type declares PLAT_COMPONENT, so its chain is complete; other
+// kinds of T (interfaces) fall back to dynamic_cast.
+template <class T>
+T* As(Component* c) {
+  if constexpr (std::is_same_v<T, Component>) {
+    return c;
+  } else if constexpr (std::is_base_of_v<Component, T> && requires { T::TypeName(); }) {
+    return c->Type().IsA(TypeOf<T>()) ? static_cast<T*>(c) : nullptr;
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
+}  // namespace detail
+
 class Object {
  public:
   Object(const Object&) = delete;
@@ -60,7 +77,7 @@ class Object {
   T* GetComponent() const {
     for (auto& c : components_)
       if (!c->IsDestroyed())
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = detail::As<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -68,7 +85,7 @@ class Object {
     std::vector<T*> out;
     for (auto& c : components_)
       if (!c->IsDestroyed())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = detail::As<T>(c.get())) out.push_back(t);
     return out;
   }
   // Depth first, this object first. Inactive objects are skipped unless
@@ -109,7 +126,7 @@ class Object {
     if (!includeInactive && !ActiveInHierarchy()) return;
     for (auto& c : components_)
       if (!c->IsDestroyed())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = detail::As<T>(c.get())) out.push_back(t);
     for (Transform* ch : transform_.Children()) ch->Obj().CollectInChildren<T>(out, includeInactive);
   }
 

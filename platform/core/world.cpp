@@ -242,6 +242,18 @@ void World::VisitObjects(bool includeInactive, const std::function<bool(Object&)
       if (!walk(*r)) return;
 }
 
+void World::CollectOfType(const TypeInfo& type, bool includeInactive, std::vector<Component*>& out) const {
+  std::size_t lists = 0;
+  for (auto& [t, list] : byType_) {
+    if (!t->IsA(type)) continue;
+    ++lists;
+    for (Component* c : list)
+      if (!c->destroyed_ && (includeInactive || c->object_->ActiveInHierarchy())) out.push_back(c);
+  }
+  // Several concrete types: merge them back into one creation order.
+  if (lists > 1) std::sort(out.begin(), out.end(), [](Component* a, Component* b) { return a->serial_ < b->serial_; });
+}
+
 Object* World::FindWithTag(std::string_view tag) const {
   Object* found = nullptr;
   VisitObjects(false, [&](Object& o) {
@@ -279,6 +291,15 @@ void World::Attach(Object& o, std::unique_ptr<Component> c, std::uint32_t phases
   raw->serial_ = nextSerial_++;
   raw->phases_ = phases;
   o.components_.push_back(std::move(c));
+  {
+    const TypeInfo* t = &raw->Type();
+    auto it = std::find_if(byType_.begin(), byType_.end(), [&](auto& e) { return e.first == t; });
+    if (it == byType_.end()) {
+      byType_.emplace_back(t, std::vector<Component*>{});
+      it = byType_.end() - 1;
+    }
+    it->second.push_back(raw);
+  }
   if (phases & kPhaseFixedUpdate) phaseLists_[kPhaseIndexFixed].push_back(raw);
   if (phases & kPhaseUpdate) phaseLists_[kPhaseIndexUpdate].push_back(raw);
   if (phases & kPhaseLateUpdate) phaseLists_[kPhaseIndexLate].push_back(raw);
@@ -434,6 +455,8 @@ void World::Flush() {
       for (auto& c : o->components_) finish(c.get());
 
     for (auto& list : phaseLists_)
+      list.erase(std::remove_if(list.begin(), list.end(), [](Component* c) { return c->destroyed_; }), list.end());
+    for (auto& [type, list] : byType_)
       list.erase(std::remove_if(list.begin(), list.end(), [](Component* c) { return c->destroyed_; }), list.end());
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](Component* c) { return c->destroyed_; }),
                         pendingStart_.end());

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -58,20 +60,22 @@ class World {
   bool IsSceneAlive(const Scene* scene) const;
 
   // --- Queries (active objects, disabled components included) ----------
+  // In creation order. Component types are looked up in an index kept per
+  // type, so these stay cheap among thousands of objects.
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
     T* found = nullptr;
-    VisitObjects(includeInactive, [&](Object& o) {
-      found = o.GetComponent<T>();
-      return found == nullptr;
+    ForEachOfType<T>(includeInactive, [&](T* c) {
+      found = c;
+      return false;
     });
     return found;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    VisitObjects(includeInactive, [&](Object& o) {
-      for (T* c : o.GetComponents<T>()) out.push_back(c);
+    ForEachOfType<T>(includeInactive, [&](T* c) {
+      out.push_back(c);
       return true;
     });
     return out;
@@ -136,6 +140,24 @@ class World {
   HandleTable& Handles() { return handles_; }
 
  private:
+  // Live components whose type is T or derives from it, in creation order;
+  // `visit` returns false to stop.
+  template <class T, class F>
+  void ForEachOfType(bool includeInactive, F&& visit) const {
+    if constexpr (std::is_base_of_v<Component, T> && requires { T::TypeName(); } && !std::is_same_v<T, Component>) {
+      std::vector<Component*> hits;
+      CollectOfType(TypeOf<T>(), includeInactive, hits);
+      for (Component* c : hits)
+        if (!visit(static_cast<T*>(c))) return;
+    } else {
+      VisitObjects(includeInactive, [&](Object& o) {
+        for (T* c : o.GetComponents<T>())
+          if (!visit(c)) return false;
+        return true;
+      });
+    }
+  }
+  void CollectOfType(const TypeInfo& type, bool includeInactive, std::vector<Component*>& out) const;
   friend class Object;
   friend class Component;
   friend class Transform;
@@ -176,6 +198,7 @@ class World {
   Scene* activeScene_ = nullptr;
   Scene* survivors_ = nullptr;
   std::vector<Component*> phaseLists_[3];
+  std::vector<std::pair<const TypeInfo*, std::vector<Component*>>> byType_;
   std::vector<Component*> pendingStart_;
   std::vector<Component*> batch_;
   int batchDepth_ = 0;
