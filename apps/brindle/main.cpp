@@ -26,6 +26,7 @@
 
 namespace {
 constexpr double kDefaultHeadlessSeconds = 10.0;
+constexpr double kFallbackSeconds = 60.0;  // long enough for the autopilot to finish the course
 constexpr int kHeadlessWidth = 540, kHeadlessHeight = 960;  // the window's default, portrait
 
 int RunCheck(const std::vector<std::string>& files) {
@@ -75,9 +76,14 @@ int main(int argc, char** argv) {
     std::string why;
     window = plat::SdlWindow::Open({}, &why);
     if (!window) {
-      std::fprintf(stderr, "brindle: no display could be opened (%s); running headless\n",
-                   why.c_str());
+      // Nobody can play here: let the autopilot race and report how it went.
+      bool hands = !opt.inputFile.empty();
+      std::fprintf(stderr, "brindle: no display could be opened (%s); running headless%s\n", why.c_str(),
+                   hands ? "" : " with the autopilot");
       headless = true;
+      opt.summary = true;
+      if (!hands) opt.autopilot = true;
+      if (opt.frames < 0 && opt.seconds < 0) opt.seconds = kFallbackSeconds;
     }
   }
   if (headless && !opt.screenshot.empty() && opt.frames < 0 && opt.seconds < 0)

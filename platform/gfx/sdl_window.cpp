@@ -1,6 +1,9 @@
 #include "platform/gfx/sdl_window.h"
 
 #include <SDL.h>
+
+#include <cstdlib>
+#include <string>
 #include <epoxy/gl.h>
 
 #include "platform/core/world.h"
@@ -9,9 +12,24 @@
 namespace plat {
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& s, std::string* error) {
+#ifdef __linux__
+  // Without a desktop session SDL falls back to drivers that show nothing
+  // (or wait on a console); only an explicit SDL_VIDEODRIVER asks for those.
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+    if (error) *error = "no DISPLAY or WAYLAND_DISPLAY";
+    return nullptr;
+  }
+#endif
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = SDL_GetError();
+    return nullptr;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy") &&
+      !std::getenv("SDL_VIDEODRIVER")) {
+    if (error) *error = std::string("only the '") + driver + "' video driver is available";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

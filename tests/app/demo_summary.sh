@@ -2,7 +2,7 @@
 # The built-in demo runs headless for 5 simulated seconds and prints its summary.
 set -euo pipefail
 bin=$1
-out=$("$bin" --headless --seconds 5 --summary)
+out=$("$bin" --headless --scene Demo --seconds 5 --summary)
 echo "$out"
 python3 - "$out" <<'PY'
 import json, sys
@@ -14,6 +14,6 @@ for k in ("scene", "wallMs", "msPerFrame"):
     assert k in s, k
 PY
 # The same seed gives the same game.
-a=$("$bin" --headless --frames 120 --seed 7 --summary | python3 -c 'import json,sys; d=json.load(sys.stdin); print(d["frames"], d["gameSeconds"])')
-b=$("$bin" --headless --frames 120 --seed 7 --summary | python3 -c 'import json,sys; d=json.load(sys.stdin); print(d["frames"], d["gameSeconds"])')
+a=$("$bin" --headless --scene Demo --frames 120 --seed 7 --summary | python3 -c 'import json,sys; d=json.load(sys.stdin); print(d["frames"], d["gameSeconds"])')
+b=$("$bin" --headless --scene Demo --frames 120 --seed 7 --summary | python3 -c 'import json,sys; d=json.load(sys.stdin); print(d["frames"], d["gameSeconds"])')
 [ "$a" = "$b" ]

@@ -6,10 +6,10 @@ brindle="$1"
 src="$2"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
-"$brindle" --headless --frames 30 --input "$src/tests/data/input_tap.json" --record "$tmp/a.json" --summary \
+"$brindle" --headless --scene Demo --frames 30 --input "$src/tests/data/input_tap.json" --record "$tmp/a.json" --summary \
   --dump-state "$tmp/a.dump" \
   | sed 's/,"wallMs".*//' >"$tmp/a.txt"
-"$brindle" --headless --frames 30 --fps 25 --input "$tmp/a.json" --record "$tmp/b.json" --summary \
+"$brindle" --headless --scene Demo --frames 30 --fps 25 --input "$tmp/a.json" --record "$tmp/b.json" --summary \
   --dump-state "$tmp/b.dump" \
   | sed 's/,"wallMs".*//' >"$tmp/b.txt"
 cmp "$tmp/a.json" "$tmp/b.json"

@@ -4,7 +4,7 @@ set -euo pipefail
 bin=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-out=$("$bin" --headless --screenshot "$tmp/shot.png" --screenshot-frame 5 --summary)
+out=$("$bin" --headless --scene Demo --screenshot "$tmp/shot.png" --screenshot-frame 5 --summary)
 echo "$out" | grep -q '"frames":5'
 python3 - "$tmp/shot.png" <<'PY'
 import struct, sys
