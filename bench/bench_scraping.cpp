@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include <cmath>
 
 #include "game/racer/environment.h"
@@ -90,12 +92,14 @@ void BM_ExecuteClipOneBlock(benchmark::State& state) {
   BlockGrid grid{24, 24, 25000, 6.0f, 6.0f, 1.0f};
   bool removed = false;
   for (auto _ : state) {
-    state.PauseTiming();
     UpdateBlockBounds(4, 4, grid);
     block->UpdateGeometryWithMoreVertices(polygons, 6, 6, 1);
-    state.ResumeTiming();
+    // Timed by hand: pausing the benchmark's own clock costs about as much
+    // as the clip itself.
+    auto start = std::chrono::steady_clock::now();
     removed = s.terrain->ExecuteClip(*s.scrapper);
     benchmark::DoNotOptimize(removed);
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   if (s.terrain->LastClipRebuiltBlocks() != 1) state.SkipWithError("more than one block clipped");
   state.counters["removed"] = removed;
@@ -127,7 +131,7 @@ void BM_ScraperCrossingRoad(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BareDifference)->Arg(0)->Arg(100);
-BENCHMARK(BM_ExecuteClipOneBlock)->Arg(0)->Arg(100);
+BENCHMARK(BM_ExecuteClipOneBlock)->Arg(0)->Arg(100)->UseManualTime();
 BENCHMARK(BM_ScraperCrossingRoad)
     ->Args({25, 0})
     ->Args({50, 0})

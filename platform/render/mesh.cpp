@@ -34,38 +34,73 @@ void Mesh::Clear() {
   Touch({}, {});
 }
 
-void Mesh::SetVertices(std::vector<Vec3> vertices) {
+void Mesh::CheckVertices(std::size_t count) const {
   for (std::uint32_t i : indices_)
-    if (i >= vertices.size())
-      throw Error("mesh '" + Name() + "': " + Count(vertices.size()) +
-                  " vertices are too few for its triangles (index " + Count(i) + ")");
+    if (i >= count)
+      throw Error("mesh '" + Name() + "': " + Count(count) + " vertices are too few for its triangles (index " +
+                  Count(i) + ")");
+}
+
+void Mesh::VerticesChanged(std::size_t newCount) {
   DropTracking();
-  if (vertices.size() != vertices_.size()) {
+  if (newCount != vertices_.size()) {
     uvs_.clear();
     normals_.clear();
   }
+}
+
+void Mesh::SetVertices(const std::vector<Vec3>& vertices) {
+  CheckVertices(vertices.size());
+  VerticesChanged(vertices.size());
+  vertices_.assign(vertices.begin(), vertices.end());
+  RecalculateBounds();
+  Touch({0, VertexCount()}, {});
+}
+
+void Mesh::SetVertices(std::vector<Vec3>&& vertices) {
+  CheckVertices(vertices.size());
+  VerticesChanged(vertices.size());
   vertices_ = std::move(vertices);
   RecalculateBounds();
   Touch({0, VertexCount()}, {});
 }
 
-void Mesh::SetTriangles(std::vector<std::uint32_t> indices) {
+void Mesh::CheckTriangles(const std::vector<std::uint32_t>& indices) const {
   if (indices.size() % 3 != 0)
-    throw Error("mesh '" + Name() + "': " + Count(indices.size()) +
-                " indices are not whole triangles");
+    throw Error("mesh '" + Name() + "': " + Count(indices.size()) + " indices are not whole triangles");
   for (std::uint32_t i : indices)
     if (i >= vertices_.size())
-      throw Error("mesh '" + Name() + "': index " + Count(i) + " is out of range of " +
-                  Count(vertices_.size()) + " vertices");
+      throw Error("mesh '" + Name() + "': index " + Count(i) + " is out of range of " + Count(vertices_.size()) +
+                  " vertices");
+}
+
+void Mesh::SetTriangles(const std::vector<std::uint32_t>& indices) {
+  CheckTriangles(indices);
+  DropTracking();
+  indices_.assign(indices.begin(), indices.end());
+  Touch({}, {0, IndexCount()});
+}
+
+void Mesh::SetTriangles(std::vector<std::uint32_t>&& indices) {
+  CheckTriangles(indices);
   DropTracking();
   indices_ = std::move(indices);
   Touch({}, {0, IndexCount()});
 }
 
-void Mesh::SetUVs(std::vector<Vec2> uvs) {
-  if (!uvs.empty() && uvs.size() != vertices_.size())
-    throw Error("mesh '" + Name() + "': " + Count(uvs.size()) + " UVs for " +
-                Count(vertices_.size()) + " vertices");
+void Mesh::CheckUVs(std::size_t count) const {
+  if (count != 0 && count != vertices_.size())
+    throw Error("mesh '" + Name() + "': " + Count(count) + " UVs for " + Count(vertices_.size()) + " vertices");
+}
+
+void Mesh::SetUVs(const std::vector<Vec2>& uvs) {
+  CheckUVs(uvs.size());
+  uvs_.assign(uvs.begin(), uvs.end());
+  Touch({0, VertexCount()}, {});
+}
+
+void Mesh::SetUVs(std::vector<Vec2>&& uvs) {
+  CheckUVs(uvs.size());
   uvs_ = std::move(uvs);
   Touch({0, VertexCount()}, {});
 }
@@ -87,16 +122,16 @@ Vec3 Mesh::FaceNormal(std::uint32_t t) const {
 }
 
 void Mesh::RecalculateNormals() {
-  std::vector<Vec3> acc(vertices_.size(), Vec3(0));
+  // Summed in place: the storage is kept from one rebuild to the next.
+  normals_.assign(vertices_.size(), Vec3(0));
   const std::uint32_t triangles = IndexCount() / 3;
   for (std::uint32_t t = 0; t < triangles; ++t) {
     Vec3 f = FaceNormal(t);
-    acc[indices_[3 * t]] += f;
-    acc[indices_[3 * t + 1]] += f;
-    acc[indices_[3 * t + 2]] += f;
+    normals_[indices_[3 * t]] += f;
+    normals_[indices_[3 * t + 1]] += f;
+    normals_[indices_[3 * t + 2]] += f;
   }
-  for (Vec3& n : acc) n = NormalizeOrZero(n);
-  normals_ = std::move(acc);
+  for (Vec3& n : normals_) n = NormalizeOrZero(n);
   Touch({0, VertexCount()}, {});
 }
 

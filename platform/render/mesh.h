@@ -39,11 +39,15 @@ class Mesh : public Asset {
   void Clear();
   // Drops UVs and normals when the vertex count changes. An error when the
   // current triangles use vertices beyond the new count.
-  void SetVertices(std::vector<Vec3> vertices);
+  // Copies reuse the mesh's own storage; temporaries are moved in.
+  void SetVertices(const std::vector<Vec3>& vertices);
+  void SetVertices(std::vector<Vec3>&& vertices);
   // A multiple of three indices below the vertex count, else an error.
-  void SetTriangles(std::vector<std::uint32_t> indices);
+  void SetTriangles(const std::vector<std::uint32_t>& indices);
+  void SetTriangles(std::vector<std::uint32_t>&& indices);
   // Empty, or one per vertex, else an error.
-  void SetUVs(std::vector<Vec2> uvs);
+  void SetUVs(const std::vector<Vec2>& uvs);
+  void SetUVs(std::vector<Vec2>&& uvs);
   void SetNormals(std::vector<Vec3> normals);
   // Area-weighted: each vertex gets the normalised sum of the unnormalised
   // face normals (cross(b - a, c - a)) of its triangles; zero when it has none.
@@ -87,6 +91,10 @@ class Mesh : public Asset {
  private:
   void Touch(IndexRange vertices, IndexRange indices);
   void ClampDirty();
+  void CheckVertices(std::size_t count) const;
+  void CheckTriangles(const std::vector<std::uint32_t>& indices) const;
+  void CheckUVs(std::size_t count) const;
+  void VerticesChanged(std::size_t newCount);
   // Incremental state: triangles per vertex (ascending) and running bounds.
   void BeginTracking();
   void DropTracking() {
