@@ -99,6 +99,8 @@ bool Component::CallMethod(std::string_view m) {
 // --- World -----------------------------------------------------------------
 
 World::World() {
+  static std::uint64_t worlds = 0;
+  serial_ = ++worlds;
   previous_ = gCurrent;
   gCurrent = this;
   activeScene_ = CreateScene("Untitled");

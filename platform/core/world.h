@@ -100,8 +100,17 @@ class World {
   // --- Systems ---------------------------------------------------------
   template <class T>
   T* GetSystem() const {
+    // Asked many times a frame (every input query): remembered per type.
+    // Systems live as long as their world, whose serial is never reused.
+    static thread_local std::uint64_t cachedWorld = 0;
+    static thread_local T* cached = nullptr;
+    if (cachedWorld == serial_ && cached) return cached;
     for (auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+      if (auto* t = dynamic_cast<T*>(s.get())) {
+        cachedWorld = serial_;
+        cached = t;
+        return t;
+      }
     return nullptr;
   }
   template <class T, class... Args>
@@ -191,6 +200,7 @@ class World {
   void CancelInvokes(Component* owner, std::string_view method, bool all);
 
   World* previous_ = nullptr;
+  std::uint64_t serial_ = 0;
   HandleTable handles_;
   Clock clock_;
   std::vector<std::unique_ptr<Object>> objects_;

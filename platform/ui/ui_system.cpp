@@ -48,7 +48,7 @@ bool UiSystem::IsPointerOverUi() {
 
 UiHit UiSystem::HitTest(Vec2 p) const {
   UiHit hit;
-  WalkUi(World::Get(), [&](const UiNode& n) {
+  WalkScreenUi(World::Get(), [&](const UiNode& n) {
     if (n.worldSpace || !n.blocksRaycasts) return;
     if (!n.rect.Contains(p) || !n.clip.Contains(p)) return;
     if (!TakesPointer(*n.object)) return;

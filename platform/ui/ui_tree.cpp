@@ -32,23 +32,8 @@ void Walk(Object& o, UiNode node, const std::function<void(const UiNode&)>& visi
   for (Transform* c : o.Tf().Children()) Walk(c->Obj(), child, visit);
 }
 
-}  // namespace
-
-void WalkUi(const World& world, const std::function<void(const UiNode&)>& visit) {
+void WalkCanvases(const World& world, const std::function<void(const UiNode&)>& visit) {
   ScreenRect screen{Vec2(0), Vec2(1e9f)};
-  for (WorldSpaceLabel* w : world.FindObjectsOfType<WorldSpaceLabel>()) {
-    if (!w->IsActiveAndEnabled() || !w->Visible()) continue;
-    // Nested inside another label's branch: walked with it.
-    Transform* up = w->Tf().Parent();
-    bool nested = false;
-    for (; up && !nested; up = up->Parent())
-      nested = up->Obj().GetComponent<WorldSpaceLabel>() != nullptr;
-    if (nested) continue;
-    UiNode n;
-    n.clip = screen;
-    n.worldSpace = true;
-    Walk(w->Obj(), n, visit);
-  }
   std::vector<Canvas*> roots;
   for (Canvas* c : world.FindObjectsOfType<Canvas>()) {
     if (!c->IsActiveAndEnabled()) continue;
@@ -71,5 +56,27 @@ void WalkUi(const World& world, const std::function<void(const UiNode&)>& visit)
     Walk(c->Obj(), n, visit);
   }
 }
+}  // namespace
+
+void WalkScreenUi(const World& world, const std::function<void(const UiNode&)>& visit) { WalkCanvases(world, visit); }
+
+void WalkUi(const World& world, const std::function<void(const UiNode&)>& visit) {
+  ScreenRect screen{Vec2(0), Vec2(1e9f)};
+  for (WorldSpaceLabel* w : world.FindObjectsOfType<WorldSpaceLabel>()) {
+    if (!w->IsActiveAndEnabled() || !w->Visible()) continue;
+    // Nested inside another label's branch: walked with it.
+    Transform* up = w->Tf().Parent();
+    bool nested = false;
+    for (; up && !nested; up = up->Parent())
+      nested = up->Obj().GetComponent<WorldSpaceLabel>() != nullptr;
+    if (nested) continue;
+    UiNode n;
+    n.clip = screen;
+    n.worldSpace = true;
+    Walk(w->Obj(), n, visit);
+  }
+  WalkCanvases(world, visit);
+}
+
 
 }  // namespace plat

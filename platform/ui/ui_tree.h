@@ -23,5 +23,7 @@ struct UiNode {
 };
 
 void WalkUi(const World& world, const std::function<void(const UiNode&)>& visit);
+// The same without world-space labels, which never take the pointer.
+void WalkScreenUi(const World& world, const std::function<void(const UiNode&)>& visit);
 
 }  // namespace plat
