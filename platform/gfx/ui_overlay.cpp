@@ -8,25 +8,10 @@
 #include "platform/ui/ui_draw.h"
 
 namespace plat {
-namespace {
-
-// The backend works on the current ImGui context; the drawer's is private.
-class ContextScope {
- public:
-  explicit ContextScope(ImGuiContext* c) : previous_(ImGui::GetCurrentContext()) {
-    ImGui::SetCurrentContext(c);
-  }
-  ~ContextScope() { ImGui::SetCurrentContext(previous_); }
-
- private:
-  ImGuiContext* previous_;
-};
-
-}  // namespace
 
 UiOverlay::UiOverlay(Renderer& renderer, UiDrawer& drawer, bool gles)
     : renderer_(renderer), drawer_(drawer) {
-  ContextScope scope(drawer_.Context());
+  ImGuiContextScope scope(drawer_.Context());
   if (!ImGui_ImplOpenGL3_Init(gles ? "#version 300 es" : "#version 330 core"))
     throw std::runtime_error("UI overlay: the ImGui OpenGL3 backend cannot load OpenGL");
   // Shaders, buffers and the font atlas texture (this sets the atlas's id).
@@ -39,7 +24,7 @@ UiOverlay::UiOverlay(Renderer& renderer, UiDrawer& drawer, bool gles)
 
 UiOverlay::~UiOverlay() {
   renderer_.RemoveOverlay(overlay_);
-  ContextScope scope(drawer_.Context());
+  ImGuiContextScope scope(drawer_.Context());
   ImGui_ImplOpenGL3_Shutdown();
 }
 
@@ -47,7 +32,7 @@ void UiOverlay::Draw(int width, int height) {
   ImDrawData* data = drawer_.DrawData();
   if (!data || data->CmdListsCount == 0 || data->DisplaySize.x <= 0 || data->DisplaySize.y <= 0)
     return;
-  ContextScope scope(drawer_.Context());
+  ImGuiContextScope scope(drawer_.Context());
   // Layout is in screen points; a window's drawable may have more pixels.
   data->FramebufferScale = ImVec2(static_cast<float>(width) / data->DisplaySize.x,
                                   static_cast<float>(height) / data->DisplaySize.y);

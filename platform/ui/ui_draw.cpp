@@ -17,20 +17,13 @@
 
 namespace plat {
 
+ImGuiContextScope::ImGuiContextScope(ImGuiContext* c) : previous_(ImGui::GetCurrentContext()) {
+  ImGui::SetCurrentContext(c);
+}
+ImGuiContextScope::~ImGuiContextScope() { ImGui::SetCurrentContext(previous_); }
+
 namespace {
 
-// Restores the caller's ImGui context: other code (a debug overlay) may
-// have its own.
-class ContextScope {
- public:
-  explicit ContextScope(ImGuiContext* c) : previous_(ImGui::GetCurrentContext()) {
-    ImGui::SetCurrentContext(c);
-  }
-  ~ContextScope() { ImGui::SetCurrentContext(previous_); }
-
- private:
-  ImGuiContext* previous_;
-};
 
 ImU32 Colour(Vec4 c, float alpha) {
   c = glm::clamp(c, Vec4(0), Vec4(1));
@@ -86,12 +79,12 @@ UiDrawer::~UiDrawer() {
 
 ImDrawData* UiDrawer::DrawData() const {
   if (!built_) return nullptr;
-  ContextScope scope(context_);
+  ImGuiContextScope scope(context_);
   return ImGui::GetDrawData();
 }
 
 void UiDrawer::Build(const World& world, float dt) {
-  ContextScope scope(context_);
+  ImGuiContextScope scope(context_);
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize =
       ImVec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));

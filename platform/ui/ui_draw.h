@@ -18,6 +18,19 @@ namespace plat {
 
 class World;
 
+// Makes an ImGui context current for a scope and restores the caller's:
+// the drawer's context is private, and other code may have its own.
+class ImGuiContextScope {
+ public:
+  explicit ImGuiContextScope(ImGuiContext* c);
+  ~ImGuiContextScope();
+  ImGuiContextScope(const ImGuiContextScope&) = delete;
+  ImGuiContextScope& operator=(const ImGuiContextScope&) = delete;
+
+ private:
+  ImGuiContext* previous_;
+};
+
 class UiDrawer {
  public:
   // Image textures by asset path; a null id draws the image as a plain
