@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "expect_vec.h"
+
 #include "platform/core/world.h"
 
 namespace {
 using namespace plat;
-
-void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
+using plat_test::ExpectNear;
 
 TEST(Rotations, EulerAppliesZThenXThenY) {
   // Forward turned 90 about Y points right; about X points down.

@@ -2,17 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "expect_vec.h"
+
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 
 namespace {
 using namespace plat;
-
-void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
+using plat_test::ExpectNear;
 
 TEST(Camera, ScreenPointToRayAndBack) {
   World w;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "expect_vec.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -9,11 +11,7 @@
 namespace {
 using namespace plat;
 
-void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-5f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
+void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-5f) { plat_test::ExpectNear(a, b, eps); }
 
 Object* MakeBoxObject(World& w, const char* name, Transform* parent = nullptr) {
   Object* o = w.CreateObject(name, parent);

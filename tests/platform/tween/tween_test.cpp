@@ -2,20 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "expect_vec.h"
+
 #include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/tween/tween_system.h"
 
 namespace {
 using namespace plat;
+using plat_test::ExpectNear;
 
 constexpr double kFrame = 1.0 / 60.0;
-
-void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
 
 class Tweens : public ::testing::Test {
  protected:
