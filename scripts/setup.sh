@@ -4,10 +4,10 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git python3
   libglm-dev nlohmann-json3-dev libspdlog-dev libcli11-dev libtweeny-dev
   libbullet-dev librecast-dev libpolyclipping-dev
-  libepoxy-dev libsdl2-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libgbm1
+  libepoxy-dev libsdl2-dev libegl-dev libegl-mesa0 libgl1 libglx-mesa0 libgl1-mesa-dri libgbm1
   libstb-dev libimgui-dev fonts-dejavu-core
   libsqlite3-dev nettle-dev libcurl4-openssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
