@@ -13,7 +13,7 @@
 #include "game/scraping/destructible_terrain.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
-#include "platform/physics/queries.h"
+#include "platform/physics/collider.h"
 
 namespace brindle_app {
 namespace {
@@ -24,10 +24,6 @@ constexpr float kLookAhead = 9.0f;      // how far ahead surface counts when pic
 constexpr float kThrowRange = 13.0f;    // a thrown curl flies about this far before it lands
 constexpr int kThrowCooldown = 45;      // frames between throws
 constexpr float kJumpableGap = 2.8f;    // an empty curl clears narrower gaps
-
-bool RoadBelow(Vec3 p) {
-  return Physics::Raycast(p + Vec3(0, 1, 0), Vec3(0, -1, 0), 3.0f, LayerMasks::Road);
-}
 
 // Remaining surface in a strip 1.2 wide round lane x, from z0 to z1.
 double SurfaceIn(const DestructibleTerrain& t, float x, float z0, float z1) {
@@ -51,6 +47,13 @@ float Autopilot::ChooseLane(World& world, Vec3 at) {
   static constexpr float kLanes[] = {-2.0f, -1.0f, 0.0f, 1.0f, 2.0f};
   if (!terrainsFound_) {
     for (DestructibleTerrain* t : world.FindObjectsOfType<DestructibleTerrain>()) terrains_.emplace_back(t);
+    for (BoxCollider* b : world.FindObjectsOfType<BoxCollider>()) {
+      if (b->Obj().Layer() != Layers::Road || b->IsTrigger()) continue;
+      float half = 0.5f * b->Size().z * b->Tf().LossyScale().z;
+      float z = b->Tf().TransformPoint(b->Center()).z;
+      roads_.emplace_back(z - half, z + half);
+    }
+    std::sort(roads_.begin(), roads_.end());
     terrainsFound_ = true;
   }
   double best = -1, current = 0;
@@ -72,19 +75,25 @@ float Autopilot::ChooseLane(World& world, Vec3 at) {
   return lane_;
 }
 
-int Autopilot::RingsToKeep(World&, Vec3 at) const {
-  // Walk the course ahead and measure the first gap in the road.
-  float start = -1, end = -1;
-  for (float d = 0.5f; d < 40.0f; d += 0.5f) {
-    bool road = RoadBelow({at.x, 0, at.z + d});
-    if (start < 0 && !road) start = d;
-    if (start >= 0 && road) {
-      end = d;
+int Autopilot::RingsToKeep(World& world, Vec3 at) {
+  if (!terrainsFound_) ChooseLane(world, at);  // finds the course once
+  // The first gap ahead: the end of the stretch under (or before) the racer
+  // to the start of the next one.
+  float end = -1, next = -1;
+  for (auto [z0, z1] : roads_) {
+    if (z1 < at.z) continue;
+    if (end < 0) {
+      end = z1;
+      continue;
+    }
+    if (z0 > end) {
+      next = z0;
       break;
     }
+    end = std::max(end, z1);
   }
-  if (start < 0 || end < 0) return 0;
-  float length = end - start;
+  if (end < 0 || next < 0 || end - at.z > 40.0f) return 0;
+  float length = next - end;
   if (length <= kJumpableGap) return 0;
   // Unwinding 324 degrees a second at 7 units a second, 15 degrees a ring,
   // and a margin for the walk onto the first box.

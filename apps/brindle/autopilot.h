@@ -30,11 +30,15 @@ class Autopilot {
   float ChooseLane(plat::World& world, plat::Vec3 at);
   // Curl rings the bridge over the next wide gap ahead will need, 0 when
   // there is none near.
-  int RingsToKeep(plat::World& world, plat::Vec3 at) const;
+  int RingsToKeep(plat::World& world, plat::Vec3 at);
 
   // Scene-wide searches are costly among thousands of blocks: the terrains
   // are found once, the racers ahead every few frames.
   std::vector<plat::Ref<tulvane::brindle::DestructibleTerrain>> terrains_;
+  // The road's stretches along z, read once from the road colliders: the
+  // autopilot never queries physics, so a recording of its input replays
+  // the same game.
+  std::vector<std::pair<float, float>> roads_;
   bool terrainsFound_ = false;
   plat::Ref<tulvane::brindle::PlayerController> target_;
   int frame_ = 0;

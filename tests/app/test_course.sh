@@ -34,3 +34,9 @@ assert r["mostCurlRings"] == 0, r   # never scraped
 assert r["jumps"] == 2, r           # jumped the narrow gap, then the wide one
 assert r["state"] == "Fail", r
 PY
+
+# The autopilot plays through the pointer alone: its recorded input replays
+# the same race, state for state.
+"$bin" --headless --scene TestCourse --autopilot --seconds 20 --record "$tmp/auto.json" --dump-state "$tmp/a.json" >/dev/null
+"$bin" --headless --scene TestCourse --input "$tmp/auto.json" --seconds 20 --dump-state "$tmp/b.json" >/dev/null
+cmp "$tmp/a.json" "$tmp/b.json"
