@@ -21,13 +21,6 @@ BlockGrid Grid4x4() {
   return BlockGrid{4, 4, kS, 1.0f, 1.0f, 1.0f};
 }
 
-BlockGeometry InitialBlock(int x, int y, const BlockGrid& grid) {
-  BlockGeometry g;
-  UpdateBlockBounds(x, y, grid);
-  UpdateGeometryWithMoreVertices({InitialBlockSquare(x, y, grid.blockSizeScaled)}, grid.width,
-                                 grid.height, grid.depth, g);
-  return g;
-}
 
 // Sum of the top-face triangle areas (world units²); positive.
 double TopFaceArea(const BlockGeometry& g) {

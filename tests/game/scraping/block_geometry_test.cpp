@@ -18,13 +18,6 @@ BlockGrid Grid3x3() {
   return BlockGrid{3, 3, kS, 0.75f, 0.75f, 0.5f};
 }
 
-BlockGeometry InitialBlock(int x, int y, const BlockGrid& grid) {
-  BlockGeometry g;
-  UpdateBlockBounds(x, y, grid);
-  UpdateGeometryWithMoreVertices({InitialBlockSquare(x, y, grid.blockSizeScaled)}, grid.width,
-                                 grid.height, grid.depth, g);
-  return g;
-}
 
 struct RimCase {
   const char* name;

@@ -11,6 +11,8 @@
 #include <polyclipping/clipper.hpp>
 #include <vector>
 
+#include "game/scraping/block_clip.h"
+#include "game/scraping/block_geometry.h"
 #include "game/scraping/block_simplification.h"
 #include "game/scraping/vector_ex.h"
 #include "platform/core/world.h"
@@ -33,6 +35,15 @@ class ScrapingTest : public ::testing::Test {
 
   plat::World world;
 };
+
+// A block at (x, y) of `grid` as set-up makes it: one full square.
+inline BlockGeometry InitialBlock(int x, int y, const BlockGrid& grid) {
+  BlockGeometry g;
+  UpdateBlockBounds(x, y, grid);
+  UpdateGeometryWithMoreVertices({InitialBlockSquare(x, y, grid.blockSizeScaled)}, grid.width, grid.height,
+                                 grid.depth, g);
+  return g;
+}
 
 // Shoelace area in integer units², positive for counter-clockwise (Y up).
 inline double SignedArea(const ClipperLib::Path& path) {
