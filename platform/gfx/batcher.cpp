@@ -124,8 +124,8 @@ void MeshBatcher::Update(const RenderData& data) {
         }
         OwnedGeometry& g = *c.geometry;
         WriteMember(g, m);
-        g.Widen(g.dirtyVertices, {m.firstVertex, m.firstVertex + m.vertexCount});
-        g.Widen(g.dirtyIndices, {m.firstIndex, m.firstIndex + m.indexCount});
+        g.MarkDirty({m.firstVertex, m.firstVertex + m.vertexCount},
+                    {m.firstIndex, m.firstIndex + m.indexCount});
         patched = true;
       }
       if (rebuild) {

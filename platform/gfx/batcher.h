@@ -3,7 +3,8 @@
 // stand still are merged, per material and per cell of the world grid, into
 // chunks in world space; a chunk is rebuilt only when one of its members
 // changed (mesh version, placement, membership), and rewritten in place when
-// the changed members kept their vertex and index counts. Moving, growing or
+// the changed members kept their vertex and index counts (each such member is
+// its own dirty span, so only the edited members upload). Moving, growing or
 // large meshes are drawn alone with their own placement (and upload only
 // their dirty ranges).
 

@@ -26,6 +26,8 @@ GeometryView ViewOf(const std::shared_ptr<OwnedGeometry>& g) {
   v.version = g->version;
   v.dirtyVertices = g->dirtyVertices;
   v.dirtyIndices = g->dirtyIndices;
+  v.vertexSpans = g->vertexSpans;
+  v.indexSpans = g->indexSpans;
   return v;
 }
 

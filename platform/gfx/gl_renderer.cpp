@@ -335,8 +335,8 @@ class GlRenderer : public Renderer {
     stats_.triangles += static_cast<int>(gpu.indexCount / 3);
   }
 
-  // Uploads what changed since the last upload of this source: the dirty
-  // ranges when the buffers still fit, everything otherwise.
+  // Uploads what changed since the last upload of this source: each dirty
+  // span when the buffers still fit, everything otherwise.
   GpuGeometry& Upload(const GeometryView& g) {
     GpuGeometry& gpu = cache_[g.key];
     auto owner = gpu.owner.lock();
@@ -360,17 +360,21 @@ class GlRenderer : public Renderer {
                 (g.dirtyVertices.Empty() && g.dirtyIndices.Empty());
     glBindVertexArray(gpu.vao);
     auto stream = [&](int slot, GLenum target, const void* data, std::size_t elementSize,
-                      std::uint32_t count, std::uint32_t capacity, IndexRange dirty) {
+                      std::uint32_t count, std::uint32_t capacity,
+                      std::span<const IndexRange> dirty) {
       glBindBuffer(target, gpu.buffers[slot]);
+      IndexRange all{0, count};
       if (full) {
         glBufferData(target, capacity * elementSize, nullptr, GL_DYNAMIC_DRAW);
-        dirty = {0, count};
+        dirty = {&all, 1};
       }
-      dirty.end = std::min(dirty.end, count);
-      if (dirty.Empty()) return;
-      glBufferSubData(target, dirty.begin * elementSize, dirty.Count() * elementSize,
-                      static_cast<const char*>(data) + dirty.begin * elementSize);
-      stats_.uploadedBytes += dirty.Count() * elementSize;
+      for (IndexRange r : dirty) {
+        r.end = std::min(r.end, count);
+        if (r.Empty()) continue;
+        glBufferSubData(target, r.begin * elementSize, r.Count() * elementSize,
+                        static_cast<const char*>(data) + r.begin * elementSize);
+        stats_.uploadedBytes += r.Count() * elementSize;
+      }
     };
     if (full) {
       // Room to grow, so a mesh lengthened every frame reallocates rarely.
@@ -378,14 +382,14 @@ class GlRenderer : public Renderer {
       gpu.indexCapacity = std::max<std::uint32_t>(48, indexCount + indexCount / 2);
     }
     stream(0, GL_ARRAY_BUFFER, g.positions.data(), sizeof(Vec3), vertexCount, gpu.vertexCapacity,
-           g.dirtyVertices);
+           g.DirtyVertexSpans());
     if (full) {
       glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
       glEnableVertexAttribArray(0);
     }
     if (hasNormals) {
       stream(1, GL_ARRAY_BUFFER, g.normals.data(), sizeof(Vec3), vertexCount, gpu.vertexCapacity,
-             g.dirtyVertices);
+             g.DirtyVertexSpans());
       if (full) {
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
         glEnableVertexAttribArray(1);
@@ -395,7 +399,7 @@ class GlRenderer : public Renderer {
     }
     if (hasColors) {
       stream(2, GL_ARRAY_BUFFER, g.colors.data(), sizeof(Vec4), vertexCount, gpu.vertexCapacity,
-             g.dirtyVertices);
+             g.DirtyVertexSpans());
       if (full) {
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vec4), nullptr);
         glEnableVertexAttribArray(2);
@@ -404,7 +408,7 @@ class GlRenderer : public Renderer {
       glDisableVertexAttribArray(2);
     }
     stream(3, GL_ELEMENT_ARRAY_BUFFER, g.indices.data(), sizeof(std::uint32_t), indexCount,
-           gpu.indexCapacity, g.dirtyIndices);
+           gpu.indexCapacity, g.DirtyIndexSpans());
     gpu.indexCount = indexCount;
     gpu.normals = hasNormals;
     gpu.colors = hasColors;

@@ -82,6 +82,45 @@ TEST(MeshBatcher, EditedBlockIsPatchedInPlaceInWorldSpace) {
   EXPECT_FLOAT_EQ(top, 0.75f);
 }
 
+// Bytes a partial upload of `g` sends: positions, normals and indices of each dirty span.
+std::size_t DirtyBytes(const std::shared_ptr<OwnedGeometry>& g) {
+  GeometryView v = ViewOf(g);
+  std::size_t bytes = 0;
+  for (IndexRange r : v.DirtyVertexSpans()) bytes += r.Count() * 2 * sizeof(Vec3);
+  for (IndexRange r : v.DirtyIndexSpans()) bytes += r.Count() * sizeof(std::uint32_t);
+  return bytes;
+}
+
+TEST(MeshBatcher, EditedMembersUploadOnlyThemselves) {
+  struct Case {
+    std::vector<int> edited;
+    std::size_t spans;
+  };
+  // Members sit in creation order: far-apart edits stay apart, neighbours join.
+  for (const Case& c : {Case{{0, 255}, 2}, Case{{3, 4}, 1}, Case{{7, 130, 131, 250}, 3}}) {
+    Grid g(16);  // one chunk of 256 blocks
+    MeshBatcher b;
+    b.Update(RenderData::Get());
+    ASSERT_EQ(b.Items().size(), 1u);
+    const auto& chunk = b.Items()[0].merged;
+    chunk->ClearDirty();
+    for (int i : c.edited) {
+      Mesh& m = g.MeshOf(i);
+      std::vector<Vec3> v = m.Vertices();
+      for (Vec3& p : v) p.y *= 0.5f;
+      m.SetVertices(v);
+    }
+    b.Update(RenderData::Get());
+    EXPECT_EQ(b.Stats().chunksPatched, 1);
+    const Mesh& one = g.MeshOf(0);
+    std::size_t member =
+        one.VertexCount() * 2 * sizeof(Vec3) + one.IndexCount() * sizeof(std::uint32_t);
+    EXPECT_EQ(DirtyBytes(chunk), c.edited.size() * member);
+    EXPECT_EQ(ViewOf(chunk).DirtyVertexSpans().size(), c.spans);
+    EXPECT_EQ(ViewOf(chunk).DirtyIndexSpans().size(), c.spans);
+  }
+}
+
 TEST(MeshBatcher, MoverLeavesItsChunkAndRejoinsWhenStill) {
   Grid g(4);
   BatchSettings s;
