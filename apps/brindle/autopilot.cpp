@@ -43,19 +43,22 @@ double SurfaceIn(const DestructibleTerrain& t, float x, float z0, float z1) {
 }
 }  // namespace
 
+void Autopilot::FindCourse(World& world) {
+  if (courseFound_) return;
+  courseFound_ = true;
+  for (DestructibleTerrain* t : world.FindObjectsOfType<DestructibleTerrain>()) terrains_.emplace_back(t);
+  for (BoxCollider* b : world.FindObjectsOfType<BoxCollider>()) {
+    if (b->Obj().Layer() != Layers::Road || b->IsTrigger()) continue;
+    float half = 0.5f * b->Size().z * b->Tf().LossyScale().z;
+    float z = b->Tf().TransformPoint(b->Center()).z;
+    roads_.emplace_back(z - half, z + half);
+  }
+  std::sort(roads_.begin(), roads_.end());
+}
+
 float Autopilot::ChooseLane(World& world, Vec3 at) {
   static constexpr float kLanes[] = {-2.0f, -1.0f, 0.0f, 1.0f, 2.0f};
-  if (!terrainsFound_) {
-    for (DestructibleTerrain* t : world.FindObjectsOfType<DestructibleTerrain>()) terrains_.emplace_back(t);
-    for (BoxCollider* b : world.FindObjectsOfType<BoxCollider>()) {
-      if (b->Obj().Layer() != Layers::Road || b->IsTrigger()) continue;
-      float half = 0.5f * b->Size().z * b->Tf().LossyScale().z;
-      float z = b->Tf().TransformPoint(b->Center()).z;
-      roads_.emplace_back(z - half, z + half);
-    }
-    std::sort(roads_.begin(), roads_.end());
-    terrainsFound_ = true;
-  }
+  FindCourse(world);
   double best = -1, current = 0;
   float bestLane = lane_;
   for (float lane : kLanes) {
@@ -76,7 +79,7 @@ float Autopilot::ChooseLane(World& world, Vec3 at) {
 }
 
 int Autopilot::RingsToKeep(World& world, Vec3 at) {
-  if (!terrainsFound_) ChooseLane(world, at);  // finds the course once
+  FindCourse(world);
   // The first gap ahead: the end of the stretch under (or before) the racer
   // to the start of the next one.
   float end = -1, next = -1;

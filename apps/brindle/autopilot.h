@@ -27,6 +27,8 @@ class Autopilot {
   void Feed(plat::World& world, plat::InputState& input);
 
  private:
+  // Reads the terrains and the road's stretches once.
+  void FindCourse(plat::World& world);
   float ChooseLane(plat::World& world, plat::Vec3 at);
   // Curl rings the bridge over the next wide gap ahead will need, 0 when
   // there is none near.
@@ -39,7 +41,7 @@ class Autopilot {
   // autopilot never queries physics, so a recording of its input replays
   // the same game.
   std::vector<std::pair<float, float>> roads_;
-  bool terrainsFound_ = false;
+  bool courseFound_ = false;
   plat::Ref<tulvane::brindle::PlayerController> target_;
   int frame_ = 0;
   bool held_ = false;

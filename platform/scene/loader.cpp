@@ -144,7 +144,7 @@ class Builder {
     for (auto it = d.begin(); it != d.end(); ++it)
       if (!kObjectKeys.count(it.key()) || it.key() == "overrides")
         errors.push_back(where + ": unknown key '" + it.key() + "'");
-    ApplyObject(o, d, where, false);
+    ApplyObject(o, d, where);
 
     if (d.contains("components")) {
       const Json& cs = d["components"];
@@ -195,8 +195,7 @@ class Builder {
   }
 
  private:
-  void ApplyObject(Object* o, const Json& d, const std::string& where, bool onlyGiven) {
-    (void)onlyGiven;
+  void ApplyObject(Object* o, const Json& d, const std::string& where) {
     try {
       if (d.contains("tag")) {
         if (!d["tag"].is_string()) throw FieldError("\"tag\" must be a string");
@@ -297,18 +296,15 @@ class Builder {
     Object* root = Build(tmpl->root, parent, inner, "");
     stack_.pop_back();
     if (!root) return nullptr;
-    if (!parent) {
-      // Build registered the instance root as a root of the file; keep it once.
-      if (roots.empty() || roots.back() != root) roots.push_back(root);
-    }
-    std::string innerRoot = inner.byPath.begin() != inner.byPath.end() ? FindPath(inner, root) : root->Name();
+    // The root is the first object of its own scope: its path there is its name.
+    std::string innerRoot = root->Name();
     if (d.contains("name") && d["name"].is_string()) root->SetName(d["name"].get<std::string>());
     std::string outerRoot = outer.Register(parentPath, root->Name(), root);
     std::string where = outer.file + ": object '" + outerRoot + "'";
     for (auto it = d.begin(); it != d.end(); ++it)
       if (!kObjectKeys.count(it.key()) || it.key() == "components" || it.key() == "children")
         errors.push_back(where + ": unknown key '" + it.key() + "' of a template instance");
-    ApplyObject(root, d, where, true);
+    ApplyObject(root, d, where);
     for (auto& [p, o] : inner.byPath) {
       if (o == root) continue;
       outer.byPath[outerRoot + p.substr(innerRoot.size())] = o;
@@ -354,12 +350,6 @@ class Builder {
       }
     }
     return root;
-  }
-
-  static std::string FindPath(const Scope& s, const Object* o) {
-    for (auto& [p, x] : s.byPath)
-      if (x == o) return p;
-    return o->Name();
   }
 
   World& world_;

@@ -35,6 +35,8 @@ std::string FilePathOf(const std::string& path) {
   return AssetDatabase::Resolve(path);
 }
 
+Scene* LoadParsed(const Json& j, const std::string& path, LoadSceneMode mode, int buildIndex, std::string name);
+
 // A load in progress: read, then parse, then build, one stage a frame.
 struct AsyncLoad {
   std::shared_ptr<AsyncOperation> op;
@@ -95,7 +97,7 @@ class SceneLoadSystem : public System {
           a.op->SetProgress(0.6f);
           return false;
         default:
-          SceneManager::LoadSceneFile(a.path, a.mode, a.buildIndex, a.name);
+          LoadParsed(a.json, a.path, a.mode, a.buildIndex, a.name);
           a.op->MarkDone();
           return true;
       }
@@ -205,8 +207,12 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view n,
 }
 
 Scene* SceneManager::LoadSceneFile(const std::string& path, LoadSceneMode mode, int buildIndex, std::string name) {
+  return LoadParsed(ReadJsonFile(FilePathOf(path), path), path, mode, buildIndex, std::move(name));
+}
+
+namespace {
+Scene* LoadParsed(const Json& j, const std::string& path, LoadSceneMode mode, int buildIndex, std::string name) {
   World& w = World::Get();
-  Json j = ReadJsonFile(FilePathOf(path), path);
   if (name.empty()) name = j.is_object() && j.contains("scene") && j["scene"].is_string() ? j["scene"].get<std::string>()
                                                                                           : std::filesystem::path(path).stem().string();
   std::vector<Scene*> old;
@@ -227,5 +233,6 @@ Scene* SceneManager::LoadSceneFile(const std::string& path, LoadSceneMode mode, 
   }
   return scene;
 }
+}  // namespace
 
 }  // namespace plat
