@@ -120,6 +120,8 @@ World::~World() {
   routines_.clear();
   systems_.clear();
   objects_.clear();
+  // Per-world state goes last, newest first, while this world is current.
+  while (!locals_.empty()) locals_.pop_back();
   gCurrent = previous_;
 }
 

@@ -148,7 +148,39 @@ class World {
 
   HandleTable& Handles() { return handles_; }
 
+  // --- State held per world --------------------------------------------
+  // One instance of T per world, made on first use and destroyed with the
+  // world (after its objects). Modules keep what would otherwise be a
+  // process-wide static here, so two worlds never share it.
+  template <class T>
+  T& Local() {
+    const void* key = LocalKey<T>();
+    for (auto& e : locals_)
+      if (e.key == key) return *static_cast<T*>(e.value.get());
+    locals_.push_back({key, LocalPtr(new T(), [](void* p) { delete static_cast<T*>(p); })});
+    return *static_cast<T*>(locals_.back().value.get());
+  }
+  template <class T>
+  T* FindLocal() const {
+    const void* key = LocalKey<T>();
+    for (auto& e : locals_)
+      if (e.key == key) return static_cast<T*>(e.value.get());
+    return nullptr;
+  }
+
  private:
+  template <class T>
+  static const void* LocalKey() {
+    static const char key = 0;
+    return &key;
+  }
+  using LocalPtr = std::unique_ptr<void, void (*)(void*)>;
+  struct LocalEntry {
+    const void* key;
+    LocalPtr value;
+  };
+  std::vector<LocalEntry> locals_;
+
   // Live components whose type is T or derives from it, in creation order;
   // `visit` returns false to stop.
   template <class T, class F>

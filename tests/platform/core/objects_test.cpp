@@ -139,3 +139,29 @@ TEST(RandomGenerator, SameSeedSameSequenceAndRangesHold) {
 }
 
 }  // namespace
+
+namespace {
+struct CountedLocal {
+  static inline int alive = 0;
+  CountedLocal() { ++alive; }
+  ~CountedLocal() { --alive; }
+  int value = 0;
+};
+}  // namespace
+
+TEST(WorldLocal, EachWorldHoldsItsOwnInstanceUntilItIsDestroyed) {
+  {
+    plat::World a;
+    a.Local<CountedLocal>().value = 1;
+    {
+      plat::World b;
+      EXPECT_EQ(b.FindLocal<CountedLocal>(), nullptr);
+      b.Local<CountedLocal>().value = 2;
+      EXPECT_EQ(CountedLocal::alive, 2);
+      EXPECT_EQ(a.Local<CountedLocal>().value, 1);
+    }
+    EXPECT_EQ(CountedLocal::alive, 1);
+    EXPECT_EQ(&a.Local<CountedLocal>(), a.FindLocal<CountedLocal>());
+  }
+  EXPECT_EQ(CountedLocal::alive, 0);
+}
