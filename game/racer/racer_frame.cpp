@@ -17,7 +17,8 @@ RacerActions DecideCurl(const RacerSenses& s) {
   RacerActions a = 0;
   // On ground nothing unwinds or lays; the trail ends only where the sides
   // are supported too.
-  if (s.isGrounded) a |= kStopBoxes | kStopCurl | (s.isLeftRightGrounded ? RacerActions{kStopTrail} : 0);
+  if (s.isGrounded)
+    a |= kStopBoxes | kStopCurl | (s.isLeftRightGrounded ? RacerActions{kStopTrail} : 0);
   a |= jumping ? kNoGravity : kUseGravity;
   if (s.isGrounded && s.isScraperRunning) return a | kIncreaseCurl;
   if (!s.isGrounded && s.isCurlEmpty && !jumping) {
@@ -30,7 +31,8 @@ RacerActions DecideCurl(const RacerSenses& s) {
     return a | kDropGravity;
   }
   if (s.isLeftRightGrounded || s.isCurlEmpty) {
-    if (s.isCurlRunning && !s.isGrounded && s.isCurlEmpty && jumping) a |= kFlyPlowCopy | kJump | kDropGravity;
+    if (s.isCurlRunning && !s.isGrounded && s.isCurlEmpty && jumping)
+      a |= kFlyPlowCopy | kJump | kDropGravity;
     return a | kStopLaying;
   }
   a |= kRunBridge;

@@ -18,7 +18,7 @@ struct RacerSenses {
   bool isGrounded = false;
   GameState state = GameState::Idle;
   bool isCurlThrowable = true;
-  bool isMouseUp = false;  // the movement controller saw the pointer released
+  bool isMouseUp = false;         // the movement controller saw the pointer released
   bool isScraperRunning = false;  // false without a scraper
   bool isCurlEmpty = true;
   bool isCurlRunning = false;
@@ -27,15 +27,15 @@ struct RacerSenses {
 // One bit per action; the controller applies them in this order. A frame
 // without kScraperOn or kScraperOff goes no further than the latch.
 enum RacerAction : std::uint32_t {
-  kInitialize = 1u << 0,     // the latch closes for good
-  kMissingParts = 1u << 1,   // no game state or no curl: an error
-  kScraperOn = 1u << 2,      // the scraper works unless the racer jumps
+  kInitialize = 1u << 0,    // the latch closes for good
+  kMissingParts = 1u << 1,  // no game state or no curl: an error
+  kScraperOn = 1u << 2,     // the scraper works unless the racer jumps
   kScraperOff = 1u << 3,
-  kStopBoxes = 1u << 4,      // stop laying: the box path stops,
-  kStopTrail = 1u << 5,      // the trail stops,
-  kStopCurl = 1u << 6,       // and the curl stops winding or unwinding
+  kStopBoxes = 1u << 4,  // stop laying: the box path stops,
+  kStopTrail = 1u << 5,  // the trail stops,
+  kStopCurl = 1u << 6,   // and the curl stops winding or unwinding
   kThrowCurl = 1u << 7,
-  kUseGravity = 1u << 8,     // the body's gravity, on unless jumping
+  kUseGravity = 1u << 8,  // the body's gravity, on unless jumping
   kNoGravity = 1u << 9,
   kIncreaseCurl = 1u << 10,  // scraping: the curl winds
   kFlyPlowCopy = 1u << 11,   // ChangeEnabledOfPlowAndCopy(false)
