@@ -112,6 +112,17 @@ def jump(rng):
     return normalise(xs, 0.6)
 
 
+def fall(rng):
+    # A falling whistle, dropping an octave and a half.
+    n = seconds(0.5)
+    xs, phase = [], 0.0
+    for i in range(n):
+        f = 880 * 2 ** (-1.5 * i / n)
+        phase += TAU * f / RATE
+        xs.append(env_ad(i, n, seconds(0.02), 1.2) * (math.sin(phase) + 0.15 * math.sin(3 * phase)))
+    return normalise(xs, 0.5)
+
+
 def whoosh(rng):
     # Noise swelling through a rising then falling band.
     n = seconds(0.35)
@@ -233,7 +244,7 @@ def music(rng):
 
 
 SOUNDS = {
-    "scrape": scrape, "windup": windup, "bridge": bridge, "jump": jump,
+    "scrape": scrape, "windup": windup, "bridge": bridge, "jump": jump, "fall": fall,
     "whoosh": whoosh, "thud": thud, "splash": splash, "pop": pop,
     "win": win, "loss": loss, "click": click, "music": music,
 }
