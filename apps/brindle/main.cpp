@@ -64,7 +64,8 @@ void LoadStartScene(const std::string& which) {
 bool WriteVoiceLog(const plat::Mixer& mixer, const std::string& path) {
   plat::Json voices = plat::Json::array();
   for (const plat::VoiceLogEntry& v : mixer.VoiceLog())
-    voices.push_back({{"time", v.time}, {"clip", v.clip}, {"pitch", v.pitch}, {"volume", v.volume}, {"voice", v.voice}});
+    voices.push_back({{"time", v.time}, {"clip", v.clip}, {"pitch", v.pitch}, {"volume", v.volume}, {"voice", v.voice},
+                      {"end", v.end}});
   plat::Json out = {{"voices", voices},
                     {"stolen", mixer.StolenCount()},
                     {"dropped", mixer.DroppedCount()},

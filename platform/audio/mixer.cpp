@@ -12,6 +12,7 @@ struct Mixer::Voice {
   VoiceId id;
   VoiceParams params;
   double position = 0;     // in clip frames
+  std::size_t logIndex = 0;
   float gainL = 0, gainR = 0;  // applied at the end of the last block
   bool fresh = true;       // starts at its gain, no ramp
   bool active = false;
@@ -50,6 +51,7 @@ VoiceId Mixer::Play(std::shared_ptr<const AudioClip> clip, const VoiceParams& pa
     }
     ++stolen_;
     slot = quietest;
+    Release(*slot);
   }
   *slot = Voice{};
   slot->clip = std::move(clip);
@@ -58,6 +60,7 @@ VoiceId Mixer::Play(std::shared_ptr<const AudioClip> clip, const VoiceParams& pa
   slot->params.volume = std::max(0.0f, params.volume);
   slot->params.pitch = std::max(0.01f, params.pitch);
   slot->active = true;
+  slot->logIndex = log_.size();
   const std::string& path = slot->clip->Path();
   log_.push_back({OutputSeconds(), path.empty() ? slot->clip->Name() : path, slot->params.pitch,
                   slot->params.volume, slot->id.value});
@@ -74,12 +77,17 @@ Mixer::Voice* Mixer::Find(VoiceId id) {
 
 const Mixer::Voice* Mixer::Find(VoiceId id) const { return const_cast<Mixer*>(this)->Find(id); }
 
+void Mixer::Release(Voice& v) {
+  if (v.active) log_[v.logIndex].end = OutputSeconds();
+  v = Voice{};
+}
+
 void Mixer::Stop(VoiceId id) {
-  if (Voice* v = Find(id)) *v = Voice{};
+  if (Voice* v = Find(id)) Release(*v);
 }
 
 void Mixer::StopAll() {
-  for (auto& v : voices_) *v = Voice{};
+  for (auto& v : voices_) Release(*v);
 }
 
 bool Mixer::IsPlaying(VoiceId id) const { return Find(id) != nullptr; }
@@ -127,6 +135,7 @@ void Mixer::Mix(std::int16_t* out, int frames) {
       if (v.position >= static_cast<double>(n)) {
         if (!v.params.loop) {
           v.active = false;
+          log_[v.logIndex].end = static_cast<double>(framesMixed_ + f) / sampleRate_;
           break;
         }
         v.position = std::fmod(v.position, static_cast<double>(n));

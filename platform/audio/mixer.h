@@ -35,6 +35,7 @@ struct VoiceLogEntry {
   float pitch = 1;
   float volume = 1;
   std::uint32_t voice = 0;
+  double end = -1;  // output seconds at which it stopped, ended or was stolen; -1 while it sounds
 };
 
 class Mixer {
@@ -85,6 +86,7 @@ class Mixer {
 
  private:
   struct Voice;
+  void Release(Voice& v);
   Voice* Find(VoiceId id);
   const Voice* Find(VoiceId id) const;
 
