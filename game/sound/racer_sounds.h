@@ -19,9 +19,9 @@ class SuccessFail;
 class RacerSounds : public plat::Component {
   PLAT_COMPONENT(RacerSounds, plat::Component)
  public:
-  plat::Vec2 scrapeVolume{0.35f, 1.0f};  // at an empty and at a full curl
+  plat::Vec2 scrapeVolume{0.25f, 1.0f};  // at an empty and at a full curl
   plat::Vec2 scrapePitch{0.85f, 1.3f};
-  float fullCurlRadius = 1.5f;  // growth of the curl's radius counted as full
+  float fullCurlRadius = 1.0f;  // growth of the curl's radius counted as full (a long scrape)
   // A loop outlives the last frame that called for it by this much, so a
   // frame without material does not chop it.
   float releaseSeconds = 0.1f;

@@ -14,7 +14,7 @@ struct CueInfo {
   float volume;
 };
 constexpr CueInfo kCues[] = {
-    {"scrape", 0.8f}, {"windup", 0.3f}, {"bridge", 0.6f}, {"jump", 0.7f}, {"fall", 0.7f},
+    {"scrape", 0.8f}, {"windup", 0.2f}, {"bridge", 0.6f}, {"jump", 0.7f}, {"fall", 0.7f},
     {"whoosh", 0.8f}, {"thud", 1.0f},   {"splash", 0.9f}, {"pop", 0.7f},  {"win", 0.9f},
     {"loss", 0.9f},   {"click", 0.6f},  {"music", 0.35f},
 };
