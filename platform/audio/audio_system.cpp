@@ -11,10 +11,17 @@ namespace {
 constexpr const char* kMainCameraTag = "MainCamera";
 constexpr std::uint64_t kListenerSearchFrames = 30;
 constexpr float kPanWidth = 0.8f;  // never fully one-sided
+// The clock sums frame times in doubles; a sum a hair under a whole sample
+// counts as that sample.
+constexpr double kSampleSlack = 1e-4;
+
+std::uint64_t SampleAt(double seconds, int rate) {
+  return static_cast<std::uint64_t>(std::floor(seconds * rate + kSampleSlack));
+}
 }  // namespace
 
 AudioSystem::AudioSystem(World& world) : world_(world) {
-  startFrame_ = static_cast<std::uint64_t>(std::floor(world.GetClock().unscaledTime * mixer_.SampleRate()));
+  startFrame_ = SampleAt(world.GetClock().unscaledTime, mixer_.SampleRate());
 }
 
 AudioSystem::~AudioSystem() {
@@ -75,7 +82,7 @@ void AudioSystem::LateUpdate() {
 void AudioSystem::EndFrame() {
   if (mixer_.Paused()) return;
   // Whole samples up to the clock: the fraction of a sample carries over.
-  auto target = static_cast<std::uint64_t>(std::floor(world_.GetClock().unscaledTime * mixer_.SampleRate()));
+  std::uint64_t target = SampleAt(world_.GetClock().unscaledTime, mixer_.SampleRate());
   if (target <= startFrame_) return;
   std::uint64_t due = target - startFrame_;
   if (due <= mixer_.FramesMixed()) return;

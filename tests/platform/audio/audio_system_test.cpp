@@ -32,13 +32,14 @@ TEST_F(AudioSystemTest, EachFrameMixesItsShareOfSamplesCarryingTheFraction) {
     int fps;
     int frames;
   };
-  for (Case c : {Case{60, 60}, Case{7, 7}, Case{144, 1000}, Case{30, 1}}) {
+  for (Case c : {Case{60, 60}, Case{60, 1800}, Case{7, 7}, Case{144, 1000}, Case{30, 1}}) {
     World world;
     auto r = std::make_unique<AudioRecorder>(Mixer::kDefaultSampleRate);
     AudioRecorder& rec = *r;
     Audio::Of(world).AddSink(std::move(r));
     for (int i = 0; i < c.frames; ++i) world.Tick(1.0 / c.fps);
-    auto want = static_cast<std::size_t>(std::floor(world.GetClock().unscaledTime * Mixer::kDefaultSampleRate));
+    // Whole samples of the exact time (the clock's own sum may fall a hair short).
+    auto want = static_cast<std::size_t>(static_cast<long long>(c.frames) * Mixer::kDefaultSampleRate / c.fps);
     EXPECT_EQ(rec.Samples().size(), 2 * want) << c.fps << " fps";
   }
 }
