@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
+
 #include "platform/audio/mixer.h"
 #include "platform/core/log.h"
 
@@ -12,6 +16,24 @@ namespace plat {
 namespace {
 constexpr int kDeviceFrames = 1024;  // about 23 ms at 44.1 kHz
 constexpr double kRingSeconds = 0.25;
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+void Silent(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA prints its own complaints on stderr (a machine without a sound card
+// gets a screenful). SDL loads the library by name; loading it first and
+// giving it a handler that drops them keeps the game's output to our one
+// line. The library stays loaded, so SDL's copy is this one.
+void QuietAlsa() {
+  void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+  if (!lib) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"))) set(&Silent);
+}
+#else
+void QuietAlsa() {}
+#endif
 
 void Callback(void* user, Uint8* stream, int bytes) {
   static_cast<AudioDevice*>(user)->Fill(reinterpret_cast<std::int16_t*>(stream),
@@ -25,6 +47,7 @@ AudioDevice::AudioDevice(int sampleRate)
 std::unique_ptr<AudioDevice> AudioDevice::Open(int sampleRate) {
   // SDL's own messages stay out of the game's log.
   SDL_LogSetPriority(SDL_LOG_CATEGORY_AUDIO, SDL_LOG_PRIORITY_CRITICAL);
+  QuietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Warning(std::string("no audio device (") + SDL_GetError() + "); the game runs silently");
     return nullptr;
