@@ -5,6 +5,7 @@
 #include "platform/core/world.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text.h"
 
 namespace tulvane::brindle {
 namespace {
@@ -45,8 +46,22 @@ void InstallGameSounds(plat::World& world) {
   s.music = PlayCue(world, Cue::Music, music);
 }
 
-void SoundButton::Declare(plat::TypeBuilder<SoundButton>& t) { t.Method("Toggle", &SoundButton::Toggle); }
+void SoundButton::Declare(plat::TypeBuilder<SoundButton>& t) {
+  t.Field("label", &SoundButton::label)
+      .Field("onText", &SoundButton::onText)
+      .Field("offText", &SoundButton::offText)
+      .Method("Toggle", &SoundButton::Toggle);
+}
 
-void SoundButton::Toggle() { SetSoundOn(GetWorld(), !SoundOn()); }
+void SoundButton::Start() { ShowState(); }
+
+void SoundButton::Toggle() {
+  SetSoundOn(GetWorld(), !SoundOn());
+  ShowState();
+}
+
+void SoundButton::ShowState() {
+  if (plat::Text* t = label.Get()) t->SetText(SoundOn() ? onText : offText);
+}
 
 }  // namespace tulvane::brindle

@@ -92,9 +92,10 @@ void RacerSounds::Drive(Loop& loop, Cue cue, bool on, float volume, float pitch)
 }
 
 void RacerSounds::StopLoops() {
-  plat::World* w = plat::World::Current();
-  if (!w) return;
-  plat::Mixer& m = plat::Audio::Of(*w).GetMixer();
+  // Never makes the audio system: a racer going with its world may find none.
+  plat::AudioSystem* a = GetWorld().GetSystem<plat::AudioSystem>();
+  if (!a) return;
+  plat::Mixer& m = a->GetMixer();
   for (Loop* l : {&scrape_, &windup_, &bridge_}) {
     m.Stop(l->voice);
     *l = {};

@@ -11,6 +11,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text.h"
 
 namespace sound_test {
 namespace {
@@ -153,17 +154,22 @@ TEST_F(Sounds, EveryClickOnAButtonClicksAndTheSoundSwitchIsStoredAndMutes) {
   Object* o = w.CreateObject("Button");
   auto* b = o->AddComponent<Button>();
   auto* toggle = o->AddComponent<SoundButton>();
+  toggle->label = o->AddComponent<Text>();
   b->onClick.persistent.push_back({toggle, "Toggle"});
   EXPECT_TRUE(SoundOn()) << "on when nothing is stored";
+  Frame();
+  EXPECT_EQ(toggle->label->text, "Sound: on");
   b->Click();
+  EXPECT_EQ(toggle->label->text, "Sound: off");
   EXPECT_EQ(Started(w, "click").size(), 1u);
   EXPECT_FALSE(SoundOn());
   EXPECT_EQ(Prefs::GetInt(kSoundOnKey, -1), 0);
   EXPECT_TRUE(M().Muted());
+  std::size_t mutedFrom = rec->Samples().size();
+  EXPECT_GT(audio_test::Peak(rec->Samples()), 0) << "the music was heard before";
   Run(0.1);
-  std::size_t n = rec->Samples().size();
-  EXPECT_EQ(audio_test::Peak(rec->Samples()), audio_test::Peak(std::vector<std::int16_t>(
-                                                  rec->Samples().begin(), rec->Samples().begin() + n / 2)))
+  ASSERT_GT(rec->Samples().size(), mutedFrom);
+  EXPECT_EQ(audio_test::Peak(std::vector<std::int16_t>(rec->Samples().begin() + mutedFrom, rec->Samples().end())), 0)
       << "nothing heard once muted";
   b->interactable = false;
   b->Click();
