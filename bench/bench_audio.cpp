@@ -19,7 +19,8 @@ using namespace plat;
 void MixFrames(benchmark::State& state, int voices) {
   Log::Init(false);
   Mixer m;
-  const char* clips[] = {"sounds/scrape.wav", "sounds/windup.wav", "sounds/bridge.wav", "sounds/music.wav"};
+  const char* clips[] = {"sounds/scrape.wav", "sounds/windup.wav", "sounds/bridge.wav",
+                         "sounds/music.wav"};
   for (int i = 0; i < voices; ++i) {
     auto clip = AssetDatabase::Load<AudioClip>(clips[i % 4]);
     m.Play(clip, {0.3f + 0.02f * i, 0.8f + 0.03f * i, (i % 5 - 2) * 0.3f, true});
@@ -30,16 +31,28 @@ void MixFrames(benchmark::State& state, int voices) {
     auto t0 = std::chrono::steady_clock::now();
     m.Mix(out.data(), 735);
     benchmark::DoNotOptimize(out.data());
-    worst = std::max(worst, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    worst = std::max(
+        worst,
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
   }
   state.counters["worst_us"] = worst;
   state.counters["voices"] = m.ActiveVoices();
 }
 
-void BM_MixFrameFullBudget(benchmark::State& state) { MixFrames(state, Mixer::kMaxVoices); }
-void BM_MixFrameFiveRacers(benchmark::State& state) { MixFrames(state, 11); }  // 5 x (scrape, wind-up) + music
-BENCHMARK(BM_MixFrameFullBudget)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_MixFrameFiveRacers)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+void BM_MixFrameFullBudget(benchmark::State& state) {
+  MixFrames(state, Mixer::kMaxVoices);
+}
+void BM_MixFrameFiveRacers(benchmark::State& state) {
+  MixFrames(state, 11);
+}  // 5 x (scrape, wind-up) + music
+BENCHMARK(BM_MixFrameFullBudget)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_MixFrameFiveRacers)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

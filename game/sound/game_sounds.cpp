@@ -23,7 +23,9 @@ void Apply(plat::World& world) {
 
 PLAT_REGISTER(SoundButton);
 
-bool SoundOn() { return plat::Prefs::GetInt(kSoundOnKey, 1) != 0; }
+bool SoundOn() {
+  return plat::Prefs::GetInt(kSoundOnKey, 1) != 0;
+}
 
 void SetSoundOn(plat::World& world, bool on) {
   plat::Prefs::SetInt(kSoundOnKey, on ? 1 : 0);
@@ -53,7 +55,9 @@ void SoundButton::Declare(plat::TypeBuilder<SoundButton>& t) {
       .Method("Toggle", &SoundButton::Toggle);
 }
 
-void SoundButton::Start() { ShowState(); }
+void SoundButton::Start() {
+  ShowState();
+}
 
 void SoundButton::Toggle() {
   SetSoundOn(GetWorld(), !SoundOn());

@@ -14,7 +14,7 @@
 namespace plat {
 class Text;
 class World;
-}
+}  // namespace plat
 
 namespace tulvane::brindle {
 

@@ -33,7 +33,9 @@ void RacerSounds::OnDestroy() {
   token_ = 0;
 }
 
-void RacerSounds::OnDisable() { StopLoops(); }
+void RacerSounds::OnDisable() {
+  StopLoops();
+}
 
 bool RacerSounds::Spatial() const {
   PlayerController* p = player_.Get();
@@ -58,9 +60,15 @@ float RacerSounds::CurlFill() const {
   return std::clamp(growth / fullCurlRadius, 0.0f, 1.0f);
 }
 
-bool RacerSounds::Scraping() const { return static_cast<bool>(scrape_.voice) && scrape_.idle == 0; }
-bool RacerSounds::Winding() const { return static_cast<bool>(windup_.voice) && windup_.idle == 0; }
-bool RacerSounds::Bridging() const { return static_cast<bool>(bridge_.voice) && bridge_.idle == 0; }
+bool RacerSounds::Scraping() const {
+  return static_cast<bool>(scrape_.voice) && scrape_.idle == 0;
+}
+bool RacerSounds::Winding() const {
+  return static_cast<bool>(windup_.voice) && windup_.idle == 0;
+}
+bool RacerSounds::Bridging() const {
+  return static_cast<bool>(bridge_.voice) && bridge_.idle == 0;
+}
 
 void RacerSounds::Drive(Loop& loop, Cue cue, bool on, float volume, float pitch) {
   plat::World& w = GetWorld();

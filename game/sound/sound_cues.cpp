@@ -13,12 +13,14 @@ struct CueInfo {
   const char* name;
   float volume;
 };
+// In the order of Cue.
 constexpr CueInfo kCues[] = {
     {"scrape", 0.8f}, {"windup", 0.2f}, {"bridge", 0.6f}, {"jump", 0.7f}, {"fall", 0.7f},
     {"whoosh", 0.8f}, {"thud", 1.0f},   {"splash", 0.9f}, {"pop", 0.7f},  {"win", 0.9f},
     {"loss", 0.9f},   {"click", 0.6f},  {"music", 0.35f},
 };
 constexpr int kCueCount = sizeof(kCues) / sizeof(kCues[0]);
+static_assert(kCueCount == static_cast<int>(Cue::Music) + 1, "one entry per cue, in the enum's order");
 constexpr int kPopWrap = 24;  // two octaves of semitones
 
 // Clips are looked up once per world; a missing file is reported once.
@@ -33,8 +35,12 @@ struct CueClips {
 };
 }  // namespace
 
-const char* CueName(Cue cue) { return kCues[static_cast<int>(cue)].name; }
-float CueVolume(Cue cue) { return kCues[static_cast<int>(cue)].volume; }
+const char* CueName(Cue cue) {
+  return kCues[static_cast<int>(cue)].name;
+}
+float CueVolume(Cue cue) {
+  return kCues[static_cast<int>(cue)].volume;
+}
 
 std::shared_ptr<plat::AudioClip> CueClip(plat::World& world, Cue cue) {
   CueClips& c = world.Local<CueClips>();

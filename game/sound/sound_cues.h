@@ -17,7 +17,21 @@ class World;
 
 namespace tulvane::brindle {
 
-enum class Cue { Scrape, WindUp, Bridge, Jump, Fall, Throw, Hit, Splash, SignPop, Win, Loss, Click, Music };
+enum class Cue {
+  Scrape,
+  WindUp,
+  Bridge,
+  Jump,
+  Fall,
+  Throw,
+  Hit,
+  Splash,
+  SignPop,
+  Win,
+  Loss,
+  Click,
+  Music
+};
 
 const char* CueName(Cue cue);
 // "sounds/<name>.wav"; null (and an error logged once per world) when the

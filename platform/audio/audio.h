@@ -31,9 +31,9 @@ struct OneShotParams {
   float volume = 1;
   float pitch = 1;
   bool loop = false;
-  bool spatial = false;   // heard from `position` by the listener
+  bool spatial = false;  // heard from `position` by the listener
   Vec3 position{0};
-  float minDistance = 6;  // full volume up to here
+  float minDistance = 6;   // full volume up to here
   float maxDistance = 60;  // silent from here
 };
 
@@ -94,7 +94,8 @@ class Audio {
   static AudioSystem& Of(World& world);
   // On the current world.
   static AudioSystem& Get();
-  static VoiceId PlayOneShot(std::shared_ptr<const AudioClip> clip, const OneShotParams& params = {});
+  static VoiceId PlayOneShot(std::shared_ptr<const AudioClip> clip,
+                             const OneShotParams& params = {});
   static void Stop(VoiceId id);
 };
 

@@ -15,7 +15,8 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const WavData& wav) {
   clip->sampleRate_ = wav.sampleRate;
   clip->channels_ = wav.channels;
   clip->samples_.resize(wav.samples.size());
-  for (std::size_t i = 0; i < wav.samples.size(); ++i) clip->samples_[i] = wav.samples[i] / 32768.0f;
+  for (std::size_t i = 0; i < wav.samples.size(); ++i)
+    clip->samples_[i] = wav.samples[i] / 32768.0f;
   return clip;
 }
 
@@ -24,7 +25,8 @@ const bool kWavLoader [[maybe_unused]] = [] {
   AssetDatabase::RegisterFileLoader(".wav", [](const std::string& file) -> std::shared_ptr<Asset> {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw Error("file not found");
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
     return AudioClip::FromWav(ReadWav(bytes));
   });
   return true;

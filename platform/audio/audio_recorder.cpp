@@ -5,7 +5,8 @@
 namespace plat {
 
 void AudioRecorder::Write(const std::int16_t* samples, int frames) {
-  samples_.insert(samples_.end(), samples, samples + static_cast<std::size_t>(frames) * Mixer::kChannels);
+  samples_.insert(samples_.end(), samples,
+                  samples + static_cast<std::size_t>(frames) * Mixer::kChannels);
 }
 
 bool AudioRecorder::WriteWav(const std::string& path) const {

@@ -29,13 +29,17 @@ AudioSystem* AudioSource::Sys() {
   return system_;
 }
 
-void AudioSource::Awake() { Sys(); }
+void AudioSource::Awake() {
+  Sys();
+}
 
 void AudioSource::Start() {
   if (playOnStart) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+  Stop();
+}
 
 void AudioSource::OnDestroy() {
   Stop();
@@ -64,7 +68,9 @@ void AudioSource::Stop() {
   voice_ = {};
 }
 
-bool AudioSource::IsPlaying() const { return system_ && system_->GetMixer().IsPlaying(voice_); }
+bool AudioSource::IsPlaying() const {
+  return system_ && system_->GetMixer().IsPlaying(voice_);
+}
 
 VoiceId AudioSource::PlayOneShot(std::shared_ptr<AudioClip> other, float volumeScale) {
   AudioSystem* s = Sys();

@@ -62,8 +62,9 @@ void AudioSystem::Hear(Vec3 point, float minDistance, float maxDistance, float& 
   Vec3 d = point - l->Tf().Position();
   float dist = glm::length(d);
   if (dist > minDistance)
-    gain = maxDistance > minDistance ? std::clamp(1 - (dist - minDistance) / (maxDistance - minDistance), 0.0f, 1.0f)
-                                     : 0.0f;
+    gain = maxDistance > minDistance
+               ? std::clamp(1 - (dist - minDistance) / (maxDistance - minDistance), 0.0f, 1.0f)
+               : 0.0f;
   if (dist > 1e-4f) pan = kPanWidth * glm::dot(d / dist, l->Tf().Right());
 }
 
@@ -105,17 +106,28 @@ void AudioSystem::SetPaused(bool paused) {
 void AudioSystem::Register(AudioSource* s) {
   if (std::find(sources_.begin(), sources_.end(), s) == sources_.end()) sources_.push_back(s);
 }
-void AudioSystem::Unregister(AudioSource* s) { std::erase(sources_, s); }
-void AudioSystem::Register(AudioListener* l) {
-  if (std::find(listeners_.begin(), listeners_.end(), l) == listeners_.end()) listeners_.push_back(l);
+void AudioSystem::Unregister(AudioSource* s) {
+  std::erase(sources_, s);
 }
-void AudioSystem::Unregister(AudioListener* l) { std::erase(listeners_, l); }
+void AudioSystem::Register(AudioListener* l) {
+  if (std::find(listeners_.begin(), listeners_.end(), l) == listeners_.end())
+    listeners_.push_back(l);
+}
+void AudioSystem::Unregister(AudioListener* l) {
+  std::erase(listeners_, l);
+}
 
-AudioSystem& Audio::Of(World& world) { return world.RequireSystem<AudioSystem>(world); }
-AudioSystem& Audio::Get() { return Of(World::Get()); }
+AudioSystem& Audio::Of(World& world) {
+  return world.RequireSystem<AudioSystem>(world);
+}
+AudioSystem& Audio::Get() {
+  return Of(World::Get());
+}
 VoiceId Audio::PlayOneShot(std::shared_ptr<const AudioClip> clip, const OneShotParams& params) {
   return Get().PlayOneShot(std::move(clip), params);
 }
-void Audio::Stop(VoiceId id) { Get().GetMixer().Stop(id); }
+void Audio::Stop(VoiceId id) {
+  Get().GetMixer().Stop(id);
+}
 
 }  // namespace plat

@@ -11,10 +11,10 @@ struct Mixer::Voice {
   std::shared_ptr<const AudioClip> clip;
   VoiceId id;
   VoiceParams params;
-  double position = 0;     // in clip frames
+  double position = 0;  // in clip frames
   std::size_t logIndex = 0;
   float gainL = 0, gainR = 0;  // applied at the end of the last block
-  bool fresh = true;       // starts at its gain, no ramp
+  bool fresh = true;           // starts at its gain, no ramp
   bool active = false;
 
   float Loudness() const { return params.volume; }
@@ -75,7 +75,9 @@ Mixer::Voice* Mixer::Find(VoiceId id) {
   return nullptr;
 }
 
-const Mixer::Voice* Mixer::Find(VoiceId id) const { return const_cast<Mixer*>(this)->Find(id); }
+const Mixer::Voice* Mixer::Find(VoiceId id) const {
+  return const_cast<Mixer*>(this)->Find(id);
+}
 
 void Mixer::Release(Voice& v) {
   if (v.active) log_[v.logIndex].end = OutputSeconds();
@@ -90,7 +92,9 @@ void Mixer::StopAll() {
   for (auto& v : voices_) Release(*v);
 }
 
-bool Mixer::IsPlaying(VoiceId id) const { return Find(id) != nullptr; }
+bool Mixer::IsPlaying(VoiceId id) const {
+  return Find(id) != nullptr;
+}
 
 void Mixer::SetVolume(VoiceId id, float volume) {
   if (Voice* v = Find(id)) v->params.volume = std::max(0.0f, volume);

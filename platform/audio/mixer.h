@@ -30,8 +30,8 @@ struct VoiceParams {
 };
 
 struct VoiceLogEntry {
-  double time = 0;     // output seconds at which the voice began to sound
-  std::string clip;    // the clip's asset path (its name when made in code)
+  double time = 0;   // output seconds at which the voice began to sound
+  std::string clip;  // the clip's asset path (its name when made in code)
   float pitch = 1;
   float volume = 1;
   std::uint32_t voice = 0;

@@ -31,6 +31,8 @@ std::size_t SampleRing::Size() const {
   return (head_.load(std::memory_order_acquire) + n - tail_.load(std::memory_order_acquire)) % n;
 }
 
-void SampleRing::Drain() { tail_.store(head_.load(std::memory_order_acquire), std::memory_order_release); }
+void SampleRing::Drain() {
+  tail_.store(head_.load(std::memory_order_acquire), std::memory_order_release);
+}
 
 }  // namespace plat

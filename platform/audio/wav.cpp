@@ -11,7 +11,9 @@ namespace {
 std::uint32_t U32(const std::uint8_t* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
-std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint16_t U16(const std::uint8_t* p) {
+  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
 void Put32(std::vector<std::uint8_t>& o, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) o.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
@@ -25,7 +27,8 @@ void PutTag(std::vector<std::uint8_t>& o, const char* tag) {
 }  // namespace
 
 WavData ReadWav(const std::vector<std::uint8_t>& b) {
-  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 ||
+      std::memcmp(b.data() + 8, "WAVE", 4) != 0)
     throw Error("not a RIFF WAVE file");
   WavData w;
   bool haveFormat = false, haveData = false;
@@ -40,10 +43,13 @@ WavData ReadWav(const std::vector<std::uint8_t>& b) {
       const std::uint8_t* f = b.data() + body;
       std::uint16_t format = U16(f), channels = U16(f + 2), bits = U16(f + 14);
       std::uint32_t rate = U32(f + 4);
-      if (format != 1) throw Error("only PCM WAV files are read (format " + std::to_string(format) + ")");
-      if (bits != 16) throw Error("only 16-bit samples are read (" + std::to_string(bits) + " bits)");
+      if (format != 1)
+        throw Error("only PCM WAV files are read (format " + std::to_string(format) + ")");
+      if (bits != 16)
+        throw Error("only 16-bit samples are read (" + std::to_string(bits) + " bits)");
       if (channels != 1 && channels != 2) throw Error("only mono or stereo is read");
-      if (rate < 1000 || rate > 192000) throw Error("sample rate out of range: " + std::to_string(rate));
+      if (rate < 1000 || rate > 192000)
+        throw Error("sample rate out of range: " + std::to_string(rate));
       w.channels = channels;
       w.sampleRate = static_cast<int>(rate);
       haveFormat = true;
@@ -66,7 +72,8 @@ WavData ReadWav(const std::vector<std::uint8_t>& b) {
 WavData ReadWavFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw Error(path + ": file not found");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
   try {
     return ReadWav(bytes);
   } catch (const Error& e) {
@@ -99,7 +106,8 @@ bool WriteWavFile(const std::string& path, const WavData& w) {
   std::vector<std::uint8_t> bytes = EncodeWav(w);
   std::ofstream out(path, std::ios::binary);
   if (!out) return false;
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out);
 }
 

@@ -88,7 +88,8 @@ TEST_F(Sounds, AJumpAndAFallIntoTheWaterSoundOnceEachAndEveryRacerSplashesOnce) 
   ASSERT_TRUE(RunUntil([&] { return !opponent && Sf(user).State() == GameState::Fail; }, 8));
   Run(1);
   EXPECT_EQ(Started(w, "jump").size(), 2u);
-  EXPECT_EQ(Started(w, "splash").size(), 2u) << "one each, though a racer enters with every collider";
+  EXPECT_EQ(Started(w, "splash").size(), 2u)
+      << "one each, though a racer enters with every collider";
   EXPECT_GE(Started(w, "fall").size(), 1u);
 }
 
@@ -133,8 +134,15 @@ TEST_P(FinishJingle, TheUsersResultAtTheFinishPlaysItsJingleOnce) {
   auto* finish = Volume<SuccessColliders>("Finish", {0, 1, 10}, {10, 3, 1});
   Object* user = Racer("templates/racer.json", {-2, 0, GetParam().userFirst ? 2.0f : 0.0f});
   Object* opponent = Racer("templates/opponent.json", {2, 0, GetParam().userFirst ? 0.0f : 4.0f});
-  ASSERT_TRUE(RunUntil([&] { return Sf(user).State() == GameState::Success || Sf(user).State() == GameState::Lost; }, 4));
-  ASSERT_TRUE(RunUntil([&] { return Sf(opponent).State() == GameState::Success || Sf(opponent).State() == GameState::Lost; }, 4));
+  ASSERT_TRUE(RunUntil(
+      [&] { return Sf(user).State() == GameState::Success || Sf(user).State() == GameState::Lost; },
+      4));
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        return Sf(opponent).State() == GameState::Success ||
+               Sf(opponent).State() == GameState::Lost;
+      },
+      4));
   Run(0.5);
   const char* other = std::string(GetParam().jingle) == "win" ? "loss" : "win";
   EXPECT_EQ(Started(w, GetParam().jingle).size(), 1u);
@@ -144,7 +152,8 @@ TEST_P(FinishJingle, TheUsersResultAtTheFinishPlaysItsJingleOnce) {
   (void)finish;
 }
 INSTANTIATE_TEST_SUITE_P(Results, FinishJingle,
-                         ::testing::Values(FinishCase{"Won", true, "win"}, FinishCase{"Lost", false, "loss"}),
+                         ::testing::Values(FinishCase{"Won", true, "win"},
+                                           FinishCase{"Lost", false, "loss"}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(Sounds, EveryClickOnAButtonClicksAndTheSoundSwitchIsStoredAndMutes) {
@@ -169,7 +178,9 @@ TEST_F(Sounds, EveryClickOnAButtonClicksAndTheSoundSwitchIsStoredAndMutes) {
   EXPECT_GT(audio_test::Peak(rec->Samples()), 0) << "the music was heard before";
   Run(0.1);
   ASSERT_GT(rec->Samples().size(), mutedFrom);
-  EXPECT_EQ(audio_test::Peak(std::vector<std::int16_t>(rec->Samples().begin() + mutedFrom, rec->Samples().end())), 0)
+  EXPECT_EQ(audio_test::Peak(std::vector<std::int16_t>(rec->Samples().begin() + mutedFrom,
+                                                       rec->Samples().end())),
+            0)
       << "nothing heard once muted";
   b->interactable = false;
   b->Click();
@@ -237,7 +248,8 @@ TEST(ScrapeLoop, PlaysWhileMaterialComesOffLouderAsTheCurlGrowsAndNeverOnBareRoa
   EXPECT_GT(bareFrames, 60) << "and more than a second of bare road";
   for (const VoiceLogEntry& e : Started(w, "scrape")) {
     EXPECT_GE(e.time, scraping.front().t - 1e-9);
-    EXPECT_LE(e.end, scraping.back().t + sounds->releaseSeconds + 0.05) << "stopped with the material";
+    EXPECT_LE(e.end, scraping.back().t + sounds->releaseSeconds + 0.05)
+        << "stopped with the material";
     EXPECT_GE(e.end, 0) << "stopped";
   }
   EXPECT_GT(scraping.back().fill, scraping.front().fill + 0.1);
@@ -248,7 +260,8 @@ TEST(ScrapeLoop, PlaysWhileMaterialComesOffLouderAsTheCurlGrowsAndNeverOnBareRoa
   double t0 = scraping.front().t + 0.1, t1 = scraping.back().t;
   double q = (t1 - t0) / 4;
   auto level = [&](double a) {
-    return Rms(rec->Samples(), 2 * static_cast<std::size_t>(a * rate), 2 * static_cast<std::size_t>(q * rate));
+    return Rms(rec->Samples(), 2 * static_cast<std::size_t>(a * rate),
+               2 * static_cast<std::size_t>(q * rate));
   };
   EXPECT_GT(level(t0 + 3 * q), 1.4 * level(t0)) << level(t0) << " then " << level(t0 + 3 * q);
   EXPECT_EQ(w.ErrorCount(), 0);

@@ -39,7 +39,8 @@ TEST_F(AudioSystemTest, EachFrameMixesItsShareOfSamplesCarryingTheFraction) {
     Audio::Of(world).AddSink(std::move(r));
     for (int i = 0; i < c.frames; ++i) world.Tick(1.0 / c.fps);
     // Whole samples of the exact time (the clock's own sum may fall a hair short).
-    auto want = static_cast<std::size_t>(static_cast<long long>(c.frames) * Mixer::kDefaultSampleRate / c.fps);
+    auto want = static_cast<std::size_t>(static_cast<long long>(c.frames) *
+                                         Mixer::kDefaultSampleRate / c.fps);
     EXPECT_EQ(rec.Samples().size(), 2 * want) << c.fps << " fps";
   }
 }

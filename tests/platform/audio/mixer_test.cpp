@@ -29,7 +29,8 @@ TEST(Mixer, PitchScalesTheFrequencyAndTheClipRateIsResampled) {
     float pitch;
     double heard;
   };
-  for (Case c : {Case{22050, 1, 440}, Case{22050, 2, 880}, Case{22050, 0.5f, 220}, Case{44100, 1.5f, 660}}) {
+  for (Case c :
+       {Case{22050, 1, 440}, Case{22050, 2, 880}, Case{22050, 0.5f, 220}, Case{44100, 1.5f, 660}}) {
     Mixer m(44100);
     m.Play(Sine(440, 1, 0.5f, c.clipRate), {1, c.pitch});
     auto out = MixFrames(m, 8192);
@@ -64,7 +65,8 @@ TEST(Mixer, PastTheBudgetTheQuietestVoiceIsStolenAndAQuieterNewOneDropped) {
   Mixer m(22050);
   auto clip = Level(0.01f, 1);
   std::vector<VoiceId> ids;
-  for (int i = 0; i < Mixer::kMaxVoices; ++i) ids.push_back(m.Play(clip, {0.5f + 0.01f * i, 1, 0, true}));
+  for (int i = 0; i < Mixer::kMaxVoices; ++i)
+    ids.push_back(m.Play(clip, {0.5f + 0.01f * i, 1, 0, true}));
   EXPECT_EQ(m.ActiveVoices(), Mixer::kMaxVoices);
   VoiceId loud = m.Play(clip, {1.0f});
   EXPECT_TRUE(loud);
