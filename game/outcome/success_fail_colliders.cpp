@@ -21,6 +21,12 @@ void SuccessFailColliders::Start() {
   FindUiManagement();
 }
 
+void SuccessFailColliders::FindUiManagement() { uiManagement = GetWorld().FindObjectOfType<UIManagement>(); }
+
+void SuccessFailColliders::OpenFinishScreen() {
+  if (UIManagement* ui = uiManagement.Get()) ui->OpenFinishScreen();
+}
+
 void SuccessFailColliders::OnTriggerEnter(plat::Collider& other) {
   if (other.Obj().CompareTag(Tags::Player)) OpenFinishScreen();
 }
