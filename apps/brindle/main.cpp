@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "autopilot.h"
+#include "framework/level/pav_boot.h"
 #include "options.h"
 #include "platform/app/summary.h"
 #include "platform/core/asset.h"
@@ -40,18 +41,19 @@ int RunCheck(const std::vector<std::string>& files) {
   return bad ? 2 : 0;
 }
 
-// A build-list name or index, else a scene file path.
+// A build-list name or index (a level with the boot scene's services),
+// else a scene file path.
 void LoadStartScene(const std::string& which) {
   using plat::SceneManager;
   if (which.empty()) {
-    SceneManager::LoadScene(0);
+    tulvane::hypercasual::PavLoadStartScene(0);
     return;
   }
   bool digits = which.find_first_not_of("0123456789") == std::string::npos;
   if (digits) {
-    SceneManager::LoadScene(std::stoi(which));
-  } else if (SceneManager::BuildIndexByName(which) >= 0) {
-    SceneManager::LoadScene(which);
+    tulvane::hypercasual::PavLoadStartScene(std::stoi(which));
+  } else if (int index = SceneManager::BuildIndexByName(which); index >= 0) {
+    tulvane::hypercasual::PavLoadStartScene(index);
   } else {
     SceneManager::LoadSceneFile(which);
   }

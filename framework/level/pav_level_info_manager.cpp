@@ -1,6 +1,6 @@
 #include "framework/level/pav_level_info_manager.h"
 
-#include "foundation/prefs/kel_enum_ext.h"
+#include "framework/level/pav_record_store.h"
 #include "framework/level/pav_pref_keys.h"
 #include "framework/level/pav_service.h"
 
@@ -14,7 +14,7 @@ void PavLevelInfoManager::Awake() {
 }
 
 void PavLevelInfoManager::Construct() {
-  if (auto stored = KelEnumExt::GetObject<PavLevelInfoEntity>(PavPrefKeys::LevelInfo)) {
+  if (auto stored = PavReadRecord<PavLevelInfoEntity>(PavPrefKeys::LevelInfo)) {
     levelInfo_ = *stored;
     return;
   }
@@ -24,7 +24,7 @@ void PavLevelInfoManager::Construct() {
 
 void PavLevelInfoManager::Save() {
   if (!levelInfo_) return;
-  KelEnumExt::SetObject(PavPrefKeys::LevelInfo, *levelInfo_);
+  PavWriteRecord(PavPrefKeys::LevelInfo, *levelInfo_);
 }
 
 }  // namespace tulvane::hypercasual

@@ -1,6 +1,6 @@
 #include "framework/level/pav_level_manager.h"
 
-#include "foundation/analytics/kel_analytics_service.h"
+#include "framework/level/pav_level_analytics.h"
 #include "framework/level/pav_level_info_manager.h"
 #include "framework/level/pav_service.h"
 #include "platform/core/error.h"
@@ -27,7 +27,7 @@ void PavLevelManager::Awake() {
 }
 
 void PavLevelManager::Start() {
-  Construct(PavLevelInfoManager::Instance(), KelAnalyticsService::Instance());
+  Construct(PavLevelInfoManager::Instance(), PavDefaultAnalytics());
   // Started in a level scene (the boot scene loaded beside it): that level
   // is the one played, and the results and the next level follow it.
   plat::Scene* active = GetWorld().ActiveScene();
@@ -126,7 +126,7 @@ void PavLevelManager::Win() {
   resultReported_ = true;
   ShowPanel(true);
   const PavLevelInfoEntity* info = levelInfoManager ? levelInfoManager->LevelInfo() : nullptr;
-  if (analytics) analytics->LevelSuccess(info ? info->CurrentLevelIndex : 0);
+  PavReportLevelSuccess(analytics, info ? info->CurrentLevelIndex : 0);
 }
 
 void PavLevelManager::Fail() {
@@ -134,7 +134,7 @@ void PavLevelManager::Fail() {
   resultReported_ = true;
   ShowPanel(false);
   const PavLevelInfoEntity* info = levelInfoManager ? levelInfoManager->LevelInfo() : nullptr;
-  if (analytics) analytics->LevelFail(info ? info->CurrentLevelIndex : 0);
+  PavReportLevelFail(analytics, info ? info->CurrentLevelIndex : 0);
 }
 
 }  // namespace tulvane::hypercasual

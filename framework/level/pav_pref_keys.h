@@ -13,4 +13,15 @@ enum class PavPrefKeys : std::int32_t {
   UnlockedMaxLevel = 3,
 };
 
+// The store key of a value: its name.
+constexpr const char* PavPrefKeyName(PavPrefKeys key) {
+  switch (key) {
+    case PavPrefKeys::LevelInfo: return "LevelInfo";
+    case PavPrefKeys::UserInfo: return "UserInfo";
+    case PavPrefKeys::CurrentLevel: return "CurrentLevel";
+    case PavPrefKeys::UnlockedMaxLevel: return "UnlockedMaxLevel";
+  }
+  return "";
+}
+
 }  // namespace tulvane::hypercasual

@@ -77,6 +77,14 @@ void FailColliders::OnTriggerEnter(plat::Collider& other) {
     GetWorld().Destroy(&other.Obj());
     return;
   }
+  // The user's racer in the water has failed, whatever it was doing (it may
+  // slip off a bridge while still walking): otherwise the level-ending
+  // routine finds no result and the level never ends.
+  if (other.Obj().CompareTag(Tags::Player))
+    if (auto* sf = other.Obj().GetComponent<SuccessFail>()) {
+      GameState s = sf->State();
+      if (s != GameState::Fail && s != GameState::Success && s != GameState::Lost) sf->SetState(GameState::Fail);
+    }
   SuccessFailColliders::OnTriggerEnter(other);
 }
 

@@ -1,6 +1,8 @@
 #include "game/outcome/ui_management.h"
 
 #include "framework/level/pav_level_manager.h"
+#include "game/outcome/level_log.h"
+#include "game/outcome/multiplier_sign.h"
 #include "game/outcome/scene_loader.h"
 #include "game/racer/layers.h"
 #include "game/racer/player_character_animation_controller.h"
@@ -8,6 +10,7 @@
 #include "game/racer/player_movement_controller.h"
 #include "game/racer/success_fail.h"
 #include "platform/core/error.h"
+#include "platform/core/time.h"
 
 namespace tulvane::brindle {
 
@@ -24,6 +27,17 @@ plat::Animator* ModelAnimator(const plat::Object& racer) {
 template <class T>
 void SwitchOn(T* c) {
   if (c) c->SetEnabled(true);
+}
+
+// The opponent driver, found by its registered name: the driver and its
+// kits live with the opponents and need nothing of the in-level UI.
+constexpr const char* kOpponentInputType = "PlayerMovementArtificialInput";
+
+void SwitchOnOpponentInput(const plat::Object& opponent) {
+  const plat::TypeInfo* input = plat::Registry::Find(kOpponentInputType);
+  if (!input) return;
+  for (auto& c : opponent.Components())
+    if (!c->IsDestroyed() && c->Type().IsA(*input)) c->SetEnabled(true);
 }
 }  // namespace
 
@@ -58,6 +72,7 @@ void UIManagement::StartButton() {
     SwitchOn(opponent->GetComponent<PlayerController>());
     SwitchOn(ModelAnimator(*opponent));
     SwitchOn(opponent->GetComponent<PlayerMovementController>());
+    SwitchOnOpponentInput(*opponent);
   }
   SwitchOn(animator.Get());
   SwitchOn(playerController.Get());
@@ -74,12 +89,24 @@ plat::Routine UIManagement::OpenFinishScreenRoutine(float latency) {
   SuccessFail* sf = player ? player->GetComponent<SuccessFail>() : nullptr;
   if (!sf) throw plat::MissingReferenceError("UIManagement: the user's racer has no SuccessFail");
   GameState s = sf->State();
+  bool won = s == GameState::Success;
+  if (!won && s != GameState::Lost && s != GameState::Fail) co_return;
   // Each routine reports; the level manager keeps only the first result.
-  if (s == GameState::Lost || s == GameState::Fail) {
-    hypercasual::PavLevelManager::Instance()->Fail();
-  } else if (s == GameState::Success) {
-    hypercasual::PavLevelManager::Instance()->Win();
-  }
+  hypercasual::PavLevelManager* levels = hypercasual::PavLevelManager::Instance();
+  bool first = !levels->HasReportedResult();
+  if (won)
+    levels->Win();
+  else
+    levels->Fail();
+  if (!first || !levels->HasReportedResult()) co_return;
+  PlayedLevel played;
+  plat::Scene* scene = Obj().GetScene();
+  played.scene = scene ? scene->Name() : std::string();
+  played.won = won;
+  played.state = s;
+  if (auto* score = player->GetComponent<UnrollScoreController>()) played.multiplier = static_cast<int>(score->Score());
+  played.seconds = plat::Time::TimeSinceLevelLoad();
+  LevelLog::Of(GetWorld()).Add(std::move(played));
 }
 
 void UIManagement::ReplayGame() { SceneLoader::Instance()->LoadCurrentScene(); }
