@@ -51,12 +51,17 @@ void PavLevelManager::Construct(PavLevelInfoManager* levelInfo, IKelAnalytics* a
   for (LevelScene& l : LevelScene::FindInBuild()) levelScenes.push_back(std::move(l));
 }
 
-void PavLevelManager::Update() {
+bool PavLevelManager::SyncWithActiveScene() {
   plat::Scene* active = GetWorld().ActiveScene();
-  if (active && active->GetHandle() != activeScene_) {
-    activeScene_ = active->GetHandle();
-    OnSceneChanged();
-  } else if (loadPending_ && plat::Time::FrameCount() > loadRequestFrame_) {
+  if (!active || active->GetHandle() == activeScene_) return false;
+  activeScene_ = active->GetHandle();
+  OnSceneChanged();
+  return true;
+}
+
+void PavLevelManager::Update() {
+  if (SyncWithActiveScene()) return;
+  if (loadPending_ && plat::Time::FrameCount() > loadRequestFrame_) {
     // A load asked for in a callback happens at the end of that frame; a
     // frame later without a new scene it failed (and was logged): allow
     // another try.
@@ -79,6 +84,7 @@ int PavLevelManager::CurrentPosition() const {
 }
 
 void PavLevelManager::LoadCurrentLevel() {
+  SyncWithActiveScene();
   if (loadPending_) return;
   PavLevelInfoManager* manager = levelInfoManager.Get();
   PavLevelInfoEntity* info = manager ? manager->LevelInfo() : nullptr;
@@ -99,6 +105,7 @@ void PavLevelManager::LoadCurrentLevel() {
 
 void PavLevelManager::LoadNextLevel() {
   // A second press before the first one's load has happened would skip a level.
+  SyncWithActiveScene();
   if (loadPending_) return;
   PavLevelInfoManager* manager = levelInfoManager.Get();
   PavLevelInfoEntity* info = manager ? manager->LevelInfo() : nullptr;
@@ -122,6 +129,7 @@ void PavLevelManager::ShowPanel(bool won) {
 
 void PavLevelManager::Win() {
   // One result per level, however many reports arrive.
+  SyncWithActiveScene();
   if (resultReported_) return;
   resultReported_ = true;
   ShowPanel(true);
@@ -130,6 +138,7 @@ void PavLevelManager::Win() {
 }
 
 void PavLevelManager::Fail() {
+  SyncWithActiveScene();
   if (resultReported_) return;
   resultReported_ = true;
   ShowPanel(false);

@@ -51,14 +51,22 @@ class PavLevelManager : public KelContinuousSingletonComponentBase<PavLevelManag
   virtual void Win();
 
   // Whether this level's result has been shown and reported: one per level.
-  bool HasReportedResult() const { return resultReported_; }
+  bool HasReportedResult() {
+    SyncWithActiveScene();
+    return resultReported_;
+  }
   // Whether a level load this manager asked for has not happened yet.
-  bool IsLoadingLevel() const { return loadPending_; }
+  bool IsLoadingLevel() {
+    SyncWithActiveScene();
+    return loadPending_;
+  }
   // The entry of the current level in `levelScenes`, -1 when none matches.
   int CurrentPosition() const;
 
  private:
-  // Runs when another scene has become the active one: a level (re)load.
+  // Notices a level (re)load: another scene has become the active one
+  // since the last look. True when it has.
+  bool SyncWithActiveScene();
   void OnSceneChanged();
   void ShowPanel(bool won);
   bool resultReported_ = false;
