@@ -101,7 +101,10 @@ class KelContinuousSingletonComponentBase : public KelSingletonComponentBase<TIn
 
  public:
   // The creation step: the object survives scene loads.
-  void Awake() override { this->GetWorld().MarkSurvivesSceneLoad(&this->Obj()); }
+  void Awake() override {
+    Base::Awake();
+    this->GetWorld().MarkSurvivesSceneLoad(&this->Obj());
+  }
 };
 
 }  // namespace tulvane

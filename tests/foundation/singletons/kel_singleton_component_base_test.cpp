@@ -1,10 +1,14 @@
 #include "foundation/singletons/kel_singleton_component_base.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/core/log_capture.h"
+#include "platform/scene/scene_manager.h"
 
 namespace singletons_test {
 
@@ -43,8 +47,49 @@ class SelfReading : public tulvane::KelSingletonComponentBase<SelfReading> {
   void Awake() override { Instance(); }
 };
 
+PLAT_REGISTER(LevelService);
+PLAT_REGISTER(ProgressService);
+
 namespace {
 using plat::World;
+
+// A boot scene placing both kinds of service, as a file.
+class BootSceneFile {
+ public:
+  BootSceneFile() {
+    path_ = std::filesystem::temp_directory_path() /
+            ("boot_scene_" + std::to_string(::getpid()) + ".json");
+    std::ofstream(path_) << R"({"objects":[)"
+                         << R"({"name":"Progress","components":[{"type":"ProgressService"}]},)"
+                         << R"({"name":"Level","components":[{"type":"LevelService"}]}]})";
+  }
+  ~BootSceneFile() { std::filesystem::remove(path_); }
+  std::string Path() const { return path_.string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+TEST(KelSingletonComponentBase,
+     ABootSceneLoadedTwiceKeepsTheFirstContinuousServiceAndTheNewLevelOne) {
+  BootSceneFile boot;
+  World w;
+  plat::SceneManager::LoadSceneFile(boot.Path());
+  ProgressService* progress = ProgressService::Instance();
+  LevelService* level = LevelService::Instance();
+  ASSERT_NE(progress, nullptr);
+  EXPECT_EQ(progress->Obj().Name(), "Progress");
+  EXPECT_EQ(level->Obj().Name(), "Level");
+
+  plat::SceneManager::LoadSceneFile(boot.Path());
+  EXPECT_EQ(w.FindObjectsOfType<ProgressService>().size(), 2u) << "the duplicate is left alone";
+  EXPECT_EQ(ProgressService::Instance(), progress);
+  LevelService* again = LevelService::Instance();
+  EXPECT_TRUE(plat::IsAlive(again));
+  EXPECT_EQ(again->Obj().Name(), "Level") << "the new scene's service, not a made one";
+  EXPECT_FALSE(again->IsInitialized());
+  EXPECT_EQ(w.ErrorCount(), 0);
+}
 
 TEST(KelSingletonComponentBase, MakesAnInitializedServiceNamedAfterItsNameOrClass) {
   World w;
