@@ -86,10 +86,8 @@ void KelAnalyticsSdk::Emit(std::string_view kind, const nlohmann::ordered_json& 
 
 void KelAnalyticsSdk::Record(KelAnalyticsEvent event) {
   log_.Append(event.line);
-  if (sender_) {
-    queue_.Push(std::move(event));
-    sender_->Poll();  // an idle sender starts at once, not a frame later
-  }
+  // Sent from the next Poll, so the events of one frame travel together.
+  if (sender_) queue_.Push(std::move(event));
 }
 
 void KelAnalyticsSdk::Poll() {
