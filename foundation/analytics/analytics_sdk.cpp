@@ -108,3 +108,7 @@ std::size_t KelAnalyticsSdk::DeliveredCount() const {
 }
 
 }  // namespace tulvane::analytics
+
+namespace tulvane::analytics {
+int KelAnalyticsSdk::FailedAttempts() const { return sender_ ? sender_->FailedAttempts() : 0; }
+}  // namespace tulvane::analytics

@@ -59,6 +59,8 @@ class KelAnalyticsSdk {
   std::size_t QueuedCount() const { return queue_.Size(); }
   std::size_t DroppedCount() const { return queue_.DroppedCount(); }
   std::size_t DeliveredCount() const;
+  // Sends that failed (an error status or no answer) in this run.
+  int FailedAttempts() const;
   const KelEventLog& EventLog() const { return log_; }
   const KelEventQueue& Queue() const { return queue_; }
 
