@@ -1,6 +1,7 @@
 #pragma once
-// A process-wide message broker: values are published by type, and each
-// type has a stream that handlers subscribe to.
+// A message broker: values are published by type, and each type has a
+// stream that handlers subscribe to. Each world has a default broker, which
+// ends with it, so one world's subscriptions never hear another's messages.
 //
 //   auto sub = plat::MessageBroker::Default().Receive<LevelWon>().Subscribe(
 //       [](const LevelWon& e) { ... });
@@ -56,7 +57,7 @@ class Stream {
 
 class MessageBroker {
  public:
-  // The broker of the process.
+  // The default broker of the current world (an error when there is none).
   static MessageBroker& Default();
 
   template <class T>

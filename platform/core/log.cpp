@@ -5,6 +5,8 @@
 
 #include <atomic>
 
+#include "platform/core/log_capture.h"
+
 namespace plat {
 namespace {
 std::atomic<int> gErrors{0};
@@ -22,14 +24,22 @@ spdlog::logger& Logger() {
 }  // namespace
 
 void Log::Init(bool verbose) { Logger().set_level(verbose ? spdlog::level::debug : spdlog::level::warn); }
-void Log::Info(std::string_view m) { Logger().info(m); }
-void Log::Debug(std::string_view m) { Logger().debug(m); }
+void Log::Info(std::string_view m) {
+  detail::DeliverToCaptures(LogLevel::kInfo, m);
+  Logger().info(m);
+}
+void Log::Debug(std::string_view m) {
+  detail::DeliverToCaptures(LogLevel::kDebug, m);
+  Logger().debug(m);
+}
 void Log::Warning(std::string_view m) {
   ++gWarnings;
+  detail::DeliverToCaptures(LogLevel::kWarning, m);
   Logger().warn(m);
 }
 void Log::Error(std::string_view m) {
   ++gErrors;
+  detail::DeliverToCaptures(LogLevel::kError, m);
   Logger().error(m);
 }
 int Log::ErrorCount() { return gErrors; }

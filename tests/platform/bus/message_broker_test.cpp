@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/world.h"
+
 namespace {
 using namespace plat;
 
@@ -95,17 +97,30 @@ TEST(MessageBroker, DisposingAfterTheBrokerIsGoneIsSafe) {
   EXPECT_TRUE(d->IsDisposed());
 }
 
-TEST(MessageBroker, DefaultIsOneBrokerForTheProcess) {
+TEST(MessageBroker, DefaultIsOneBrokerPerWorld) {
   struct OnlyHere {
     int v;
   };
-  int got = 0;
-  auto s = MessageBroker::Default().Receive<OnlyHere>().Subscribe([&](const OnlyHere& m) { got = m.v; });
+  int first = 0;
+  int second = 0;
+  World a;
+  auto s = MessageBroker::Default().Receive<OnlyHere>().Subscribe([&](const OnlyHere& m) { first = m.v; });
+  {
+    World b;  // current while it lives
+    MessageBroker::Default().Receive<OnlyHere>().Subscribe([&](const OnlyHere& m) { second = m.v; });
+    MessageBroker::Default().Publish(OnlyHere{7});
+    EXPECT_EQ(first, 0) << "another world's subscriber heard it";
+    EXPECT_EQ(second, 7);
+  }
   MessageBroker::Default().Publish(OnlyHere{5});
   s->Dispose();
   MessageBroker::Default().Publish(OnlyHere{6});
-  EXPECT_EQ(got, 5);
+  EXPECT_EQ(first, 5);
+  EXPECT_EQ(second, 7);
+  EXPECT_EQ(MessageBroker::Default().SubscriberCount<OnlyHere>(), 0u);
 }
+
+TEST(MessageBroker, DefaultNeedsAWorld) { EXPECT_THROW(MessageBroker::Default(), Error); }
 
 TEST(CompositeDisposable, DisposesEverythingAndLateAdditionsAtOnce) {
   CompositeDisposable c;
