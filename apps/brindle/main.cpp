@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "autopilot.h"
+#include "foundation/analytics/analytics_settings.h"
 #include "framework/level/pav_boot.h"
 #include "options.h"
 #include "platform/app/summary.h"
@@ -70,6 +71,13 @@ int main(int argc, char** argv) {
   plat::Random::InitState(opt.seed);
   plat::RegisterBuiltinMeshes();
   if (!opt.check.empty()) return RunCheck(opt.check);
+  if (!opt.analyticsEndpoint.empty()) {
+    if (std::string why = tulvane::analytics::CheckAnalyticsEndpoint(opt.analyticsEndpoint);
+        !why.empty()) {
+      std::fprintf(stderr, "brindle: --analytics-endpoint: %s\n", why.c_str());
+      return 2;
+    }
+  }
   plat::Prefs::Open(opt.prefsPath.empty() ? plat::Prefs::DefaultPath() : opt.prefsPath);
 
   bool headless = opt.headless;
@@ -113,6 +121,9 @@ int main(int argc, char** argv) {
   if (window) window->SetStatsVisible(opt.stats);
 
   plat::World world;
+  auto& analytics = world.Local<tulvane::analytics::KelAnalyticsOptions>();
+  analytics.folder = opt.analyticsFolder;
+  analytics.endpoint = opt.analyticsEndpoint;
   try {
     LoadStartScene(opt.scene);
   } catch (const plat::ContentError& e) {

@@ -30,6 +30,8 @@ struct Options {
   bool stats = false;              // frame statistics overlay from the start
   bool autopilot = false;          // a player that needs no hands drives the pointer
   std::string prefsPath;           // empty: the user's data folder
+  std::string analyticsFolder;     // events and queue files; empty: the user's data folder
+  std::string analyticsEndpoint;   // empty: the analytics settings' endpoint
 };
 
 void AddOptions(CLI::App& app, Options& options);
