@@ -33,7 +33,7 @@ COURSE = {
 LEVELS = [
     ("Level0", "level0.json", dict(COURSE), "settings/level0.json"),
     # Shorter gaps, surface from the start, three opponents.
-    ("Level1", "level1.json", dict(COURSE, roads=[(-6.0, 44.0), (46.0, 96.0), (103.0, 146.0)],
+    ("Level1", "level1.json", dict(COURSE, roads=[(-6.0, 44.0), (46.5, 92.0), (99.0, 146.0)],
                                    surfaces=[(4.0, 40.0), (50.0, 86.0)], finish_z=142.0, unroll_target_z=147.0,
                                    opponents=[(1.0, 9.0), (-1.0, 12.0), (0.0, 15.0)]), "settings/level1.json"),
     # A longer run to the wide gap with more surface, opponents further ahead.

@@ -1,6 +1,6 @@
 #include "framework/level/pav_level_info_manager.h"
 
-#include "framework/level/pav_record_store.h"
+#include "foundation/prefs/kel_enum_ext.h"
 #include "framework/level/pav_pref_keys.h"
 #include "framework/level/pav_service.h"
 
@@ -14,7 +14,7 @@ void PavLevelInfoManager::Awake() {
 }
 
 void PavLevelInfoManager::Construct() {
-  if (auto stored = PavReadRecord<PavLevelInfoEntity>(PavPrefKeys::LevelInfo)) {
+  if (auto stored = data::KelEnumExt::GetObject<PavLevelInfoEntity>(PavPrefKeys::LevelInfo)) {
     levelInfo_ = *stored;
     return;
   }
@@ -24,7 +24,7 @@ void PavLevelInfoManager::Construct() {
 
 void PavLevelInfoManager::Save() {
   if (!levelInfo_) return;
-  PavWriteRecord(PavPrefKeys::LevelInfo, *levelInfo_);
+  data::KelEnumExt::SetObject(PavPrefKeys::LevelInfo, *levelInfo_);
 }
 
 }  // namespace tulvane::hypercasual

@@ -1,6 +1,7 @@
 #include "framework/level/pav_level_manager.h"
 
-#include "framework/level/pav_level_analytics.h"
+#include "foundation/analytics/kel_analytics_service.h"
+
 #include "framework/level/pav_level_info_manager.h"
 #include "framework/level/pav_service.h"
 #include "platform/core/error.h"
@@ -27,7 +28,9 @@ void PavLevelManager::Awake() {
 }
 
 void PavLevelManager::Start() {
-  Construct(PavLevelInfoManager::Instance(), PavDefaultAnalytics());
+  // The analytics service is not reached through a singleton of its own
+  // yet: the boot scene's is found among the loaded scenes.
+  Construct(PavLevelInfoManager::Instance(), GetWorld().FindObjectOfType<analytics::KelAnalyticsService>());
   // Started in a level scene (the boot scene loaded beside it): that level
   // is the one played, and the results and the next level follow it.
   plat::Scene* active = GetWorld().ActiveScene();
@@ -43,7 +46,7 @@ void PavLevelManager::Start() {
   LoadCurrentLevel();
 }
 
-void PavLevelManager::Construct(PavLevelInfoManager* levelInfo, IKelAnalytics* analyticsService) {
+void PavLevelManager::Construct(PavLevelInfoManager* levelInfo, analytics::IKelAnalytics* analyticsService) {
   levelInfoManager = levelInfo;
   if (levelInfo) levelInfo->Construct();
   analytics = analyticsService;
@@ -134,7 +137,7 @@ void PavLevelManager::Win() {
   resultReported_ = true;
   ShowPanel(true);
   const PavLevelInfoEntity* info = levelInfoManager ? levelInfoManager->LevelInfo() : nullptr;
-  PavReportLevelSuccess(analytics, info ? info->CurrentLevelIndex : 0);
+  if (analytics) analytics->LevelSuccess(info ? info->CurrentLevelIndex : 0);
 }
 
 void PavLevelManager::Fail() {
@@ -143,7 +146,7 @@ void PavLevelManager::Fail() {
   resultReported_ = true;
   ShowPanel(false);
   const PavLevelInfoEntity* info = levelInfoManager ? levelInfoManager->LevelInfo() : nullptr;
-  PavReportLevelFail(analytics, info ? info->CurrentLevelIndex : 0);
+  if (analytics) analytics->LevelFail(info ? info->CurrentLevelIndex : 0);
 }
 
 }  // namespace tulvane::hypercasual

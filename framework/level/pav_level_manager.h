@@ -18,7 +18,7 @@ namespace plat {
 class Button;
 }
 
-namespace tulvane {
+namespace tulvane::analytics {
 class IKelAnalytics;
 }
 
@@ -35,7 +35,7 @@ class PavLevelManager : public KelContinuousSingletonComponentBase<PavLevelManag
   static constexpr const char* levelScenePrefix = "Level";
   static constexpr const char* levelSceneLevelIndexRegex = "\\d+$";
   std::vector<LevelScene> levelScenes;
-  IKelAnalytics* analytics = nullptr;
+  analytics::IKelAnalytics* analytics = nullptr;
   plat::Ref<PavLevelInfoManager> levelInfoManager;
 
   static void Declare(plat::TypeBuilder<PavLevelManager>& t);
@@ -44,7 +44,7 @@ class PavLevelManager : public KelContinuousSingletonComponentBase<PavLevelManag
   void Start() override;
   void Update() override;
 
-  virtual void Construct(PavLevelInfoManager* levelInfo, IKelAnalytics* analyticsService);
+  virtual void Construct(PavLevelInfoManager* levelInfo, analytics::IKelAnalytics* analyticsService);
   virtual void Fail();
   virtual void LoadCurrentLevel();
   virtual void LoadNextLevel();

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "foundation/extensions/enum_names.h"
+
 namespace tulvane::hypercasual {
 
 enum class PavPrefKeys : std::int32_t {
@@ -13,15 +15,6 @@ enum class PavPrefKeys : std::int32_t {
   UnlockedMaxLevel = 3,
 };
 
-// The store key of a value: its name.
-constexpr const char* PavPrefKeyName(PavPrefKeys key) {
-  switch (key) {
-    case PavPrefKeys::LevelInfo: return "LevelInfo";
-    case PavPrefKeys::UserInfo: return "UserInfo";
-    case PavPrefKeys::CurrentLevel: return "CurrentLevel";
-    case PavPrefKeys::UnlockedMaxLevel: return "UnlockedMaxLevel";
-  }
-  return "";
-}
+KEL_ENUM_NAMES(PavPrefKeys, LevelInfo, UserInfo, CurrentLevel, UnlockedMaxLevel)
 
 }  // namespace tulvane::hypercasual

@@ -1,6 +1,6 @@
 #include "framework/level/pav_user_info_manager.h"
 
-#include "framework/level/pav_record_store.h"
+#include "foundation/prefs/kel_enum_ext.h"
 #include "framework/level/pav_pref_keys.h"
 #include "framework/level/pav_service.h"
 
@@ -16,7 +16,7 @@ void PavUserInfoManager::Awake() {
 void PavUserInfoManager::Start() { Construct(); }
 
 void PavUserInfoManager::Construct() {
-  userInfo_ = PavReadRecord<PavUserInfoEntity>(PavPrefKeys::UserInfo);
+  userInfo_ = data::KelEnumExt::GetObject<PavUserInfoEntity>(PavPrefKeys::UserInfo);
   if (userInfo_) return;
   userInfo_ = PavUserInfoEntity(DefaultUserName());
   Save();
@@ -24,7 +24,7 @@ void PavUserInfoManager::Construct() {
 
 void PavUserInfoManager::Save() {
   if (!userInfo_) return;
-  PavWriteRecord(PavPrefKeys::UserInfo, *userInfo_);
+  data::KelEnumExt::SetObject(PavPrefKeys::UserInfo, *userInfo_);
 }
 
 }  // namespace tulvane::hypercasual

@@ -1,8 +1,8 @@
 #pragma once
 // A build of small scenes for level-progression tests: a boot scene (by
-// default "Menu") holding the level manager, its panel and the saved-record
-// services, followed by level scenes that hold one marker object each. The
-// preference store is a fresh one in memory.
+// default "Menu") holding the level manager with its panel, the saved-record
+// services and analytics under it, followed by level scenes that hold one
+// marker object each. The preference store is a fresh one in memory.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/analytics/analytics_settings.h"
+#include "foundation/analytics/kel_analytics_service.h"
 #include "framework/level/pav_auto_save_system.h"
 #include "framework/level/pav_level_info_manager.h"
 #include "framework/level/pav_level_manager.h"
@@ -35,10 +37,11 @@ constexpr const char* kBootScene = R"({"objects":[
      {"name":"Next","components":[{"type":"RectTransform"},{"type":"Button","fields":{"onClick":[
         {"target":{"component":"PavLevelManager","type":"PavLevelManager"},"method":"LoadNextLevel"}]}}]},
      {"name":"Retry","components":[{"type":"RectTransform"},{"type":"Button","fields":{"onClick":[
-        {"target":{"component":"PavLevelManager","type":"PavLevelManager"},"method":"LoadCurrentLevel"}]}}]}]}]},
-  {"name":"PavLevelInfoManager","components":[{"type":"PavLevelInfoManager"}]},
-  {"name":"PavUserInfoManager","components":[{"type":"PavUserInfoManager"}]},
-  {"name":"PavAutoSaveSystem","components":[{"type":"PavAutoSaveSystem"}]}]})";
+        {"target":{"component":"PavLevelManager","type":"PavLevelManager"},"method":"LoadCurrentLevel"}]}}]}]},
+     {"name":"PavLevelInfoManager","components":[{"type":"PavLevelInfoManager"}]},
+     {"name":"PavUserInfoManager","components":[{"type":"PavUserInfoManager"}]},
+     {"name":"PavAutoSaveSystem","components":[{"type":"PavAutoSaveSystem"}]},
+     {"name":"KelAnalyticsService","components":[{"type":"KelAnalyticsService"}]}]}]})";
 
 class LevelFixture : public ::testing::Test {
  protected:
@@ -49,6 +52,7 @@ class LevelFixture : public ::testing::Test {
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
     Prefs::UseMemory();
+    w.Local<tulvane::analytics::KelAnalyticsOptions>().folder = (root_ / "analytics").string();
   }
   void TearDown() override {
     EXPECT_EQ(w.ErrorCount(), errorsExpected_) << "an error was raised in a callback";
@@ -85,6 +89,18 @@ class LevelFixture : public ::testing::Test {
   void Boot() {
     SceneManager::LoadScene(0);
     Frame();
+  }
+
+  // The analytics events written so far, one JSON text a line.
+  std::vector<std::string> Events() const {
+    std::vector<std::string> out;
+    std::ifstream in(root_ / "analytics" / "events.jsonl");
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+  }
+  static std::string Progression(const std::string& event) {
+    auto j = nlohmann::json::parse(event);
+    return std::to_string(j.value("status", -1)) + " " + j.value("progression", std::string());
   }
 
   std::string ActiveName() const { return w.ActiveScene() ? w.ActiveScene()->Name() : ""; }

@@ -40,6 +40,7 @@ TEST_F(LevelFixture, NextLevelAdvancesSavesAndWrapsAfterTheLast) {
   const char* expected[] = {"Level1", "Level2", "Level0", "Level1"};
   for (int i = 0; i < 4; ++i) {
     Levels().Win();
+    EXPECT_EQ(Progression(Events().back()), "2 Level-" + std::to_string(i % 3)) << "the number of the level played";
     Levels().LoadNextLevel();
     Frame();
     EXPECT_EQ(ActiveName(), expected[i]);
@@ -99,6 +100,8 @@ TEST_F(LevelFixture, OneResultPerLevelAndThePanelShowsTheMatchingButton) {
   EXPECT_FALSE(panel->ActiveSelf());
   Levels().Fail();
   Levels().Win();  // a second report of the same level is ignored
+  ASSERT_EQ(Events().size(), 1u);
+  EXPECT_EQ(Progression(Events()[0]), "3 Level-0") << "one fail event, the SDK's code 3";
   EXPECT_TRUE(panel->ActiveSelf());
   EXPECT_FALSE(Levels().nextButton->Obj().ActiveSelf());
   EXPECT_TRUE(Levels().restartButton->Obj().ActiveSelf());
@@ -112,6 +115,8 @@ TEST_F(LevelFixture, OneResultPerLevelAndThePanelShowsTheMatchingButton) {
   EXPECT_TRUE(panel->ActiveSelf());
   EXPECT_TRUE(Levels().nextButton->Obj().ActiveSelf()) << "the replayed level has a result of its own";
   EXPECT_FALSE(Levels().restartButton->Obj().ActiveSelf());
+  ASSERT_EQ(Events().size(), 2u);
+  EXPECT_EQ(Progression(Events()[1]), "2 Level-0");
 }
 
 TEST_F(LevelFixture, ReplayReloadsTheSameLevelAsAFreshScene) {
@@ -138,6 +143,7 @@ TEST_F(LevelFixture, LoadingTheBootSceneAgainKeepsOneSetOfServices) {
   EXPECT_EQ(w.FindObjectsOfType<PavLevelInfoManager>().size(), 1u);
   EXPECT_EQ(w.FindObjectsOfType<PavUserInfoManager>().size(), 1u);
   EXPECT_EQ(w.FindObjectsOfType<PavAutoSaveSystem>().size(), 1u);
+  EXPECT_EQ(w.FindObjectsOfType<tulvane::analytics::KelAnalyticsService>().size(), 1u);
   EXPECT_EQ(Record(), (PavLevelInfoEntity{1, 1})) << "the copy loaded nothing and reset nothing";
 }
 

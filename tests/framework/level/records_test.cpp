@@ -24,8 +24,8 @@ TEST(LevelRecords, MissingFieldsKeepDefaultsAndExtraOnesAreIgnored) {
 }
 
 TEST(LevelRecords, KeysAreStoredUnderTheirNames) {
-  EXPECT_STREQ(PavPrefKeyName(PavPrefKeys::LevelInfo), "LevelInfo");
-  EXPECT_STREQ(PavPrefKeyName(PavPrefKeys::UserInfo), "UserInfo");
+  EXPECT_EQ(tulvane::KelEnumToString(PavPrefKeys::LevelInfo), "LevelInfo");
+  EXPECT_EQ(tulvane::KelEnumToString(PavPrefKeys::UserInfo), "UserInfo");
   EXPECT_EQ(static_cast<int>(PavPrefKeys::UnlockedMaxLevel), 3);
 }
 
