@@ -37,7 +37,9 @@ void Frame(World& w) {
   w.Tick(kDt);
 }
 
-Vec2 CenterOf(Component* c) { return c->GetComponent<RectTransform>()->GetScreenRect().Center(); }
+Vec2 CenterOf(Component* c) {
+  return c->GetComponent<RectTransform>()->GetScreenRect().Center();
+}
 
 void BM_RetryToFirstFrame(benchmark::State& state) {
   Log::Init(false);
@@ -76,7 +78,8 @@ void BM_RetryToFirstFrame(benchmark::State& state) {
     auto t1 = std::chrono::steady_clock::now();
 
     state.PauseTiming();
-    if (w.ActiveScene() == before || w.ActiveScene()->Name() != "Level0") state.SkipWithError("no reload");
+    if (w.ActiveScene() == before || w.ActiveScene()->Name() != "Level0")
+      state.SkipWithError("no reload");
     ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     state.ResumeTiming();
   }

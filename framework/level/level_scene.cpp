@@ -8,7 +8,9 @@
 
 namespace tulvane::hypercasual {
 
-void LevelScene::Load(plat::LoadSceneMode mode) const { plat::SceneManager::LoadScene(BuildIndex, mode); }
+void LevelScene::Load(plat::LoadSceneMode mode) const {
+  plat::SceneManager::LoadScene(BuildIndex, mode);
+}
 
 std::shared_ptr<plat::AsyncOperation> LevelScene::LoadAsync(plat::LoadSceneMode mode) const {
   return plat::SceneManager::LoadSceneAsync(BuildIndex, mode);

@@ -26,7 +26,10 @@ class LevelScene {
  public:
   LevelScene() = default;
   LevelScene(std::int32_t buildIndex, std::int32_t levelIndex, std::string name, std::string path)
-      : BuildIndex(buildIndex), LevelIndex(levelIndex), Name(std::move(name)), Path(std::move(path)) {}
+      : BuildIndex(buildIndex),
+        LevelIndex(levelIndex),
+        Name(std::move(name)),
+        Path(std::move(path)) {}
 
   std::int32_t BuildIndex = -1;
   std::int32_t LevelIndex = 0;
@@ -37,10 +40,15 @@ class LevelScene {
   virtual ~LevelScene() = default;
   virtual void Load() const { Load(plat::LoadSceneMode::kSingle); }
   virtual void Load(plat::LoadSceneMode mode) const;
-  virtual void Load(const LevelSceneLoadParameters& parameters) const { Load(parameters.loadSceneMode); }
-  virtual std::shared_ptr<plat::AsyncOperation> LoadAsync() const { return LoadAsync(plat::LoadSceneMode::kSingle); }
+  virtual void Load(const LevelSceneLoadParameters& parameters) const {
+    Load(parameters.loadSceneMode);
+  }
+  virtual std::shared_ptr<plat::AsyncOperation> LoadAsync() const {
+    return LoadAsync(plat::LoadSceneMode::kSingle);
+  }
   virtual std::shared_ptr<plat::AsyncOperation> LoadAsync(plat::LoadSceneMode mode) const;
-  virtual std::shared_ptr<plat::AsyncOperation> LoadAsync(const LevelSceneLoadParameters& parameters) const {
+  virtual std::shared_ptr<plat::AsyncOperation> LoadAsync(
+      const LevelSceneLoadParameters& parameters) const {
     return LoadAsync(parameters.loadSceneMode);
   }
 

@@ -13,7 +13,9 @@ void PavAutoSaveSystem::Awake() {
   Super::Awake();
 }
 
-void PavAutoSaveSystem::Start() { Construct(PavLevelInfoManager::Instance(), PavUserInfoManager::Instance()); }
+void PavAutoSaveSystem::Start() {
+  Construct(PavLevelInfoManager::Instance(), PavUserInfoManager::Instance());
+}
 
 void PavAutoSaveSystem::Construct(PavLevelInfoManager* levelInfo, PavUserInfoManager* userInfo) {
   levelInfoManager = levelInfo;

@@ -18,8 +18,9 @@ void PavLoadStartScene(int buildIndex) {
     return;
   }
   SceneManager::LoadScene(kBootBuildIndex);
-  plat::Scene* level = SceneManager::LoadSceneFile(SceneManager::GetScenePathByBuildIndex(buildIndex),
-                                                   plat::LoadSceneMode::kAdditive, buildIndex, name);
+  plat::Scene* level =
+      SceneManager::LoadSceneFile(SceneManager::GetScenePathByBuildIndex(buildIndex),
+                                  plat::LoadSceneMode::kAdditive, buildIndex, name);
   plat::World::Get().SetActiveScene(level);
 }
 

@@ -16,8 +16,9 @@ struct PavLevelInfoEntity {
   std::int32_t FakeLevelIndex = 0;
 
   static constexpr auto Fields() {
-    return std::make_tuple(plat::JsonField("CurrentLevelIndex", &PavLevelInfoEntity::CurrentLevelIndex),
-                           plat::JsonField("FakeLevelIndex", &PavLevelInfoEntity::FakeLevelIndex));
+    return std::make_tuple(
+        plat::JsonField("CurrentLevelIndex", &PavLevelInfoEntity::CurrentLevelIndex),
+        plat::JsonField("FakeLevelIndex", &PavLevelInfoEntity::FakeLevelIndex));
   }
   friend bool operator==(const PavLevelInfoEntity&, const PavLevelInfoEntity&) = default;
 };

@@ -1,7 +1,6 @@
 #include "framework/level/pav_level_manager.h"
 
 #include "foundation/analytics/kel_analytics_service.h"
-
 #include "framework/level/pav_level_info_manager.h"
 #include "framework/level/pav_service.h"
 #include "platform/core/error.h"
@@ -30,7 +29,8 @@ void PavLevelManager::Awake() {
 void PavLevelManager::Start() {
   // The analytics service is not reached through a singleton of its own
   // yet: the boot scene's is found among the loaded scenes.
-  Construct(PavLevelInfoManager::Instance(), GetWorld().FindObjectOfType<analytics::KelAnalyticsService>());
+  Construct(PavLevelInfoManager::Instance(),
+            GetWorld().FindObjectOfType<analytics::KelAnalyticsService>());
   // Started in a level scene (the boot scene loaded beside it): that level
   // is the one played, and the results and the next level follow it.
   plat::Scene* active = GetWorld().ActiveScene();
@@ -46,7 +46,8 @@ void PavLevelManager::Start() {
   LoadCurrentLevel();
 }
 
-void PavLevelManager::Construct(PavLevelInfoManager* levelInfo, analytics::IKelAnalytics* analyticsService) {
+void PavLevelManager::Construct(PavLevelInfoManager* levelInfo,
+                                analytics::IKelAnalytics* analyticsService) {
   levelInfoManager = levelInfo;
   if (levelInfo) levelInfo->Construct();
   analytics = analyticsService;

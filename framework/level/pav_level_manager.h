@@ -44,7 +44,8 @@ class PavLevelManager : public KelContinuousSingletonComponentBase<PavLevelManag
   void Start() override;
   void Update() override;
 
-  virtual void Construct(PavLevelInfoManager* levelInfo, analytics::IKelAnalytics* analyticsService);
+  virtual void Construct(PavLevelInfoManager* levelInfo,
+                         analytics::IKelAnalytics* analyticsService);
   virtual void Fail();
   virtual void LoadCurrentLevel();
   virtual void LoadNextLevel();

@@ -17,7 +17,9 @@ struct PavUserInfoEntity {
   PavUserInfoEntity() = default;
   explicit PavUserInfoEntity(std::string userName) : UserName(std::move(userName)) {}
 
-  static constexpr auto Fields() { return std::make_tuple(plat::JsonField("UserName", &PavUserInfoEntity::UserName)); }
+  static constexpr auto Fields() {
+    return std::make_tuple(plat::JsonField("UserName", &PavUserInfoEntity::UserName));
+  }
   friend bool operator==(const PavUserInfoEntity&, const PavUserInfoEntity&) = default;
 };
 

@@ -13,7 +13,9 @@ void PavUserInfoManager::Awake() {
   Super::Awake();
 }
 
-void PavUserInfoManager::Start() { Construct(); }
+void PavUserInfoManager::Start() {
+  Construct();
+}
 
 void PavUserInfoManager::Construct() {
   userInfo_ = data::KelEnumExt::GetObject<PavUserInfoEntity>(PavPrefKeys::UserInfo);

@@ -33,7 +33,8 @@ class PavScenarioControllerBase : public KelSingletonComponentBase<T> {
   virtual void UnRegisterEventHandlers() { disposables_.Clear(); }
   virtual void CompleteWithTimeScale(std::int32_t pauseDelaySeconds) {
     isCompleted_ = true;
-    disposables_.Add(plat::Timer::Once(static_cast<float>(pauseDelaySeconds), [] { plat::Time::SetTimeScale(0); }));
+    disposables_.Add(plat::Timer::Once(static_cast<float>(pauseDelaySeconds),
+                                       [] { plat::Time::SetTimeScale(0); }));
   }
 
  private:

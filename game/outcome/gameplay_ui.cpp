@@ -8,7 +8,8 @@ PLAT_REGISTER(GameplayUI);
 
 void GameplayUI::Awake() {
   const auto& children = Tf().Children();
-  if (children.empty()) throw plat::MissingReferenceError("GameplayUI on '" + Obj().Path() + "' has no child label");
+  if (children.empty())
+    throw plat::MissingReferenceError("GameplayUI on '" + Obj().Path() + "' has no child label");
   levelText = children.front()->Obj().GetComponentInChildren<plat::Text>(true);
 }
 
@@ -16,7 +17,8 @@ void GameplayUI::OnEnable() {
   plat::Scene* active = GetWorld().ActiveScene();
   levelName = active ? active->Name() : std::string();
   plat::Text* text = levelText.Get();
-  if (!text) throw plat::MissingReferenceError("GameplayUI on '" + Obj().Path() + "' has no text label");
+  if (!text)
+    throw plat::MissingReferenceError("GameplayUI on '" + Obj().Path() + "' has no text label");
   text->SetText(levelName);
 }
 

@@ -16,7 +16,8 @@ class LevelEndView : public plat::Component {
   plat::Ref<plat::Text> multiplierText;
 
   static void Declare(plat::TypeBuilder<LevelEndView>& t) {
-    t.Field("resultText", &LevelEndView::resultText).Field("multiplierText", &LevelEndView::multiplierText);
+    t.Field("resultText", &LevelEndView::resultText)
+        .Field("multiplierText", &LevelEndView::multiplierText);
   }
 
   void OnEnable() override;

@@ -5,7 +5,9 @@
 
 namespace tulvane::brindle {
 
-LevelLog& LevelLog::Of(plat::World& world) { return world.Local<LevelLog>(); }
+LevelLog& LevelLog::Of(plat::World& world) {
+  return world.Local<LevelLog>();
+}
 
 namespace {
 

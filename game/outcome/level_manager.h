@@ -15,11 +15,14 @@ class LevelManager : public plat::Component {
  public:
   std::shared_ptr<LevelSettings> settings;
 
-  static void Declare(plat::TypeBuilder<LevelManager>& t) { t.Field("settings", &LevelManager::settings); }
+  static void Declare(plat::TypeBuilder<LevelManager>& t) {
+    t.Field("settings", &LevelManager::settings);
+  }
 
   void Awake() override;
   // Untagged objects are never repainted.
-  virtual void ChangeMaterialOffAllChilds(const std::shared_ptr<plat::Material>& material, std::string_view tag);
+  virtual void ChangeMaterialOffAllChilds(const std::shared_ptr<plat::Material>& material,
+                                          std::string_view tag);
 };
 
 }  // namespace tulvane::brindle

@@ -29,7 +29,9 @@ class LevelSettings : public plat::Asset {
   const std::shared_ptr<plat::Material>& GroundMaterial() const { return groundMaterial; }
   const std::shared_ptr<plat::Material>& TrailMaterial() const { return trailMaterial; }
   const std::shared_ptr<plat::Material>& CurlMaterial() const { return curlMaterial; }
-  const std::shared_ptr<plat::Material>& DestructibleTerrainMaterial() const { return destructibleTerrainMaterial; }
+  const std::shared_ptr<plat::Material>& DestructibleTerrainMaterial() const {
+    return destructibleTerrainMaterial;
+  }
 };
 
 }  // namespace tulvane::brindle

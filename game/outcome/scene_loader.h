@@ -17,7 +17,8 @@ class SceneLoader : public tulvane::Singleton<SceneLoader> {
   int nextSceneName = 0;
 
   static void Declare(plat::TypeBuilder<SceneLoader>& t) {
-    t.Field("currentSceneName", &SceneLoader::currentSceneName).Field("nextSceneName", &SceneLoader::nextSceneName);
+    t.Field("currentSceneName", &SceneLoader::currentSceneName)
+        .Field("nextSceneName", &SceneLoader::nextSceneName);
   }
 
   virtual void LoadCurrentScene();

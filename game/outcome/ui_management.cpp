@@ -48,7 +48,8 @@ void UIManagement::Declare(plat::TypeBuilder<UIManagement>& t) {
       .Field("successFailText", &UIManagement::successFailText)
       .Field("showUpLatency", &UIManagement::showUpLatency)
       .Method("StartButton", &UIManagement::StartButton)
-      .Method("OpenFinishScreen", static_cast<void (UIManagement::*)()>(&UIManagement::OpenFinishScreen))
+      .Method("OpenFinishScreen",
+              static_cast<void (UIManagement::*)()>(&UIManagement::OpenFinishScreen))
       .Method("ReplayGame", &UIManagement::ReplayGame)
       .Method("NextLevel", &UIManagement::NextLevel);
 }
@@ -81,7 +82,9 @@ void UIManagement::StartButton() {
   isStarted_ = true;
 }
 
-void UIManagement::OpenFinishScreen(float latency) { StartRoutine(OpenFinishScreenRoutine(latency)); }
+void UIManagement::OpenFinishScreen(float latency) {
+  StartRoutine(OpenFinishScreenRoutine(latency));
+}
 
 plat::Routine UIManagement::OpenFinishScreenRoutine(float latency) {
   co_await plat::WaitForSeconds{latency};
@@ -104,13 +107,18 @@ plat::Routine UIManagement::OpenFinishScreenRoutine(float latency) {
   played.scene = scene ? scene->Name() : std::string();
   played.won = won;
   played.state = s;
-  if (auto* score = player->GetComponent<UnrollScoreController>()) played.multiplier = static_cast<int>(score->Score());
+  if (auto* score = player->GetComponent<UnrollScoreController>())
+    played.multiplier = static_cast<int>(score->Score());
   played.seconds = plat::Time::TimeSinceLevelLoad();
   LevelLog::Of(GetWorld()).Add(std::move(played));
 }
 
-void UIManagement::ReplayGame() { SceneLoader::Instance()->LoadCurrentScene(); }
+void UIManagement::ReplayGame() {
+  SceneLoader::Instance()->LoadCurrentScene();
+}
 
-void UIManagement::NextLevel() { SceneLoader::Instance()->LoadNextScene(); }
+void UIManagement::NextLevel() {
+  SceneLoader::Instance()->LoadNextScene();
+}
 
 }  // namespace tulvane::brindle

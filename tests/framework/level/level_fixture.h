@@ -69,8 +69,10 @@ class LevelFixture : public ::testing::Test {
     for (std::size_t i = 0; i < names.size(); ++i) {
       auto file = root_ / (names[i] + ".json");
       bool isBoot = i == 0 && names[i].find("Level") == std::string::npos;
-      std::ofstream(file) << (isBoot ? boot : R"({"objects":[{"name":")" + names[i] + R"( marker"}]})");
-      list += std::string(i ? "," : "") + R"({"path":")" + file.string() + R"(","name":")" + names[i] + R"("})";
+      std::ofstream(file) << (isBoot ? boot
+                                     : R"({"objects":[{"name":")" + names[i] + R"( marker"}]})");
+      list += std::string(i ? "," : "") + R"({"path":")" + file.string() + R"(","name":")" +
+              names[i] + R"("})";
     }
     list += "]}";
     std::ofstream(root_ / "build.json") << list;

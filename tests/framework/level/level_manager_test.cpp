@@ -40,7 +40,8 @@ TEST_F(LevelFixture, NextLevelAdvancesSavesAndWrapsAfterTheLast) {
   const char* expected[] = {"Level1", "Level2", "Level0", "Level1"};
   for (int i = 0; i < 4; ++i) {
     Levels().Win();
-    EXPECT_EQ(Progression(Events().back()), "2 Level-" + std::to_string(i % 3)) << "the number of the level played";
+    EXPECT_EQ(Progression(Events().back()), "2 Level-" + std::to_string(i % 3))
+        << "the number of the level played";
     Levels().LoadNextLevel();
     Frame();
     EXPECT_EQ(ActiveName(), expected[i]);
@@ -113,7 +114,8 @@ TEST_F(LevelFixture, OneResultPerLevelAndThePanelShowsTheMatchingButton) {
   EXPECT_FALSE(panel->ActiveSelf()) << "hidden again when the level loads";
   Levels().Win();
   EXPECT_TRUE(panel->ActiveSelf());
-  EXPECT_TRUE(Levels().nextButton->Obj().ActiveSelf()) << "the replayed level has a result of its own";
+  EXPECT_TRUE(Levels().nextButton->Obj().ActiveSelf())
+      << "the replayed level has a result of its own";
   EXPECT_FALSE(Levels().restartButton->Obj().ActiveSelf());
   ASSERT_EQ(Events().size(), 2u);
   EXPECT_EQ(Progression(Events()[1]), "2 Level-0");
@@ -215,9 +217,11 @@ TEST_P(LevelSceneNames, NumberFromTheTrailingDigitsAfterLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, LevelSceneNames,
-                         ::testing::Values(NameCase{"Level7", 7}, NameCase{"BonusLevel7", 7}, NameCase{"Level07", 7},
-                                           NameCase{"Level0", 0}, NameCase{"Level7b", std::nullopt},
-                                           NameCase{"Menu", std::nullopt}, NameCase{"Level", std::nullopt},
+                         ::testing::Values(NameCase{"Level7", 7}, NameCase{"BonusLevel7", 7},
+                                           NameCase{"Level07", 7}, NameCase{"Level0", 0},
+                                           NameCase{"Level7b", std::nullopt},
+                                           NameCase{"Menu", std::nullopt},
+                                           NameCase{"Level", std::nullopt},
                                            NameCase{"level7", std::nullopt}),
                          [](const auto& info) { return std::string(info.param.name); });
 

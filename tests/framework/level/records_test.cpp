@@ -11,15 +11,18 @@ using namespace tulvane::hypercasual;
 
 TEST(LevelRecords, StoredFormsAreExact) {
   EXPECT_EQ(plat::ToJson(PavLevelInfoEntity{}), R"({"CurrentLevelIndex":0,"FakeLevelIndex":0})");
-  EXPECT_EQ(plat::ToJson(PavLevelInfoEntity{3, 12}), R"({"CurrentLevelIndex":3,"FakeLevelIndex":12})");
+  EXPECT_EQ(plat::ToJson(PavLevelInfoEntity{3, 12}),
+            R"({"CurrentLevelIndex":3,"FakeLevelIndex":12})");
   EXPECT_EQ(plat::ToJson(PavUserInfoEntity("You")), R"({"UserName":"You"})");
   EXPECT_EQ(plat::ToJson(PavUserInfoEntity()), R"({"UserName":null})");
   EXPECT_EQ(plat::ToJson(PavUserInfoEntity("Zoë \"Z\"")), R"({"UserName":"Zoë \"Z\""})");
 }
 
 TEST(LevelRecords, MissingFieldsKeepDefaultsAndExtraOnesAreIgnored) {
-  EXPECT_EQ(plat::FromJson<PavLevelInfoEntity>(R"({"CurrentLevelIndex":2})"), (PavLevelInfoEntity{2, 0}));
-  EXPECT_EQ(plat::FromJson<PavLevelInfoEntity>(R"({"FakeLevelIndex":4,"Coins":9})"), (PavLevelInfoEntity{0, 4}));
+  EXPECT_EQ(plat::FromJson<PavLevelInfoEntity>(R"({"CurrentLevelIndex":2})"),
+            (PavLevelInfoEntity{2, 0}));
+  EXPECT_EQ(plat::FromJson<PavLevelInfoEntity>(R"({"FakeLevelIndex":4,"Coins":9})"),
+            (PavLevelInfoEntity{0, 4}));
   EXPECT_THROW(plat::FromJson<PavLevelInfoEntity>("not json"), plat::JsonError);
 }
 

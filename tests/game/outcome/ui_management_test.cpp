@@ -1,3 +1,5 @@
+#include "game/outcome/ui_management.h"
+
 #include <gtest/gtest.h>
 
 #include "framework/level/pav_level_info_manager.h"
@@ -7,7 +9,6 @@
 #include "game/outcome/level_log.h"
 #include "game/outcome/level_manager.h"
 #include "game/outcome/scene_loader.h"
-#include "game/outcome/ui_management.h"
 #include "outcome_fixture.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/mesh_renderer.h"
@@ -49,11 +50,17 @@ class LevelUi : public OutcomeFixture {
     Pc(r).SetEnabled(false);
     r->GetComponent<PlayerMovementController>()->SetEnabled(false);
     if (auto* input = r->GetComponent<PlayerMovementJoystickInput>()) input->SetEnabled(false);
-    r->GetComponentInChildren<PlayerCharacterAnimationController>()->Obj().GetComponent<Animator>()->SetEnabled(false);
+    r->GetComponentInChildren<PlayerCharacterAnimationController>()
+        ->Obj()
+        .GetComponent<Animator>()
+        ->SetEnabled(false);
   }
   static bool AllOn(Object* r) {
     bool on = Pc(r).Enabled() && r->GetComponent<PlayerMovementController>()->Enabled() &&
-              r->GetComponentInChildren<PlayerCharacterAnimationController>()->Obj().GetComponent<Animator>()->Enabled();
+              r->GetComponentInChildren<PlayerCharacterAnimationController>()
+                  ->Obj()
+                  .GetComponent<Animator>()
+                  ->Enabled();
     if (auto* input = r->GetComponent<PlayerMovementJoystickInput>()) on = on && input->Enabled();
     return on;
   }
@@ -172,7 +179,8 @@ TEST_F(LevelUi, TheStartTapIsNoThrowAndOtherButtonsKeepTheirTaps) {
   Frame();
   Input::Raw().PointerUp({500, 300});
   Frame();
-  EXPECT_TRUE(racer->GetComponent<PlayerMovementController>()->IsMouseUp()) << "a later lift does count";
+  EXPECT_TRUE(racer->GetComponent<PlayerMovementController>()->IsMouseUp())
+      << "a later lift does count";
 }
 
 TEST_F(LevelUi, LevelNumberShowsTheAdvancesPlusOne) {
@@ -266,7 +274,8 @@ TEST_F(LevelScenes, ALevelIsFramedForPlay) {
   name->Obj().SetActive(true);
   EXPECT_EQ(name->levelText->GetText(), "Level0") << "set again when re-enabled";
   auto* ground = w.Find("Road 1")->GetComponent<MeshRenderer>();
-  EXPECT_EQ(ground->SharedMaterial(), w.FindObjectOfType<LevelManager>()->settings->GroundMaterial());
+  EXPECT_EQ(ground->SharedMaterial(),
+            w.FindObjectOfType<LevelManager>()->settings->GroundMaterial());
   auto* start = Ui()->startUI->GetComponent<Canvas>();
   EXPECT_EQ(start, nullptr) << "the start screen is a panel inside its canvas";
 }
@@ -280,12 +289,14 @@ class NextScene : public ::testing::TestWithParam<NextCase> {};
 
 TEST_P(NextScene, FollowsTheBuildAndStartsTheLevelsOverAfterTheLast) {
   int from = SceneManager::BuildIndexByName(GetParam().from);
-  EXPECT_EQ(SceneManager::GetSceneNameByBuildIndex(SceneLoader::NextBuildIndex(from)), GetParam().to);
+  EXPECT_EQ(SceneManager::GetSceneNameByBuildIndex(SceneLoader::NextBuildIndex(from)),
+            GetParam().to);
 }
 
 INSTANTIATE_TEST_SUITE_P(Build, NextScene,
                          ::testing::Values(NextCase{"Boot", "Level0"}, NextCase{"Level0", "Level1"},
-                                           NextCase{"Level1", "Level2"}, NextCase{"Level2", "Level0"},
+                                           NextCase{"Level1", "Level2"},
+                                           NextCase{"Level2", "Level0"},
                                            NextCase{"RacerFixture", "Level0"}),
                          [](const auto& info) { return std::string(info.param.from); });
 
