@@ -16,6 +16,7 @@ namespace tulvane::analytics {
 template <class T>
 class KelAnalyticsBase : public KelContinuousSingletonComponentBase<T>, public IKelAnalytics {
   using Base = KelContinuousSingletonComponentBase<T>;
+  PLAT_COMPONENT(KelAnalyticsBase, Base)
 
  public:
   static constexpr const char* levelPrefix = "Level-";
