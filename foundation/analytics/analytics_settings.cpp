@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/net/http.h"
 
@@ -53,8 +54,15 @@ KelAnalyticsConfig KelAnalyticsConfig::Resolve(plat::World& world) {
   if (!settings) settings = plat::AssetDatabase::FirstLoaded<KelAnalyticsSettings>();
   if (!settings) {
     std::error_code ec;
-    if (std::filesystem::exists(plat::AssetDatabase::Resolve(kSettingsPath), ec))
-      settings = plat::AssetDatabase::Load<KelAnalyticsSettings>(kSettingsPath);
+    if (std::filesystem::exists(plat::AssetDatabase::Resolve(kSettingsPath), ec)) {
+      // A bad settings file must not end the caller's callback (the level
+      // manager reporting a result): the defaults serve, without an endpoint.
+      try {
+        settings = plat::AssetDatabase::Load<KelAnalyticsSettings>(kSettingsPath);
+      } catch (const std::exception& e) {
+        plat::Log::Errorf("analytics: {}; using the default settings", e.what());
+      }
+    }
   }
   KelAnalyticsConfig c;
   if (settings) c.tunables = *settings;

@@ -101,11 +101,14 @@ std::string SetAside(const std::string& path, std::string& error) {
 
 bool AppendFile::Open(const std::string& path, std::string& error) {
   Close();
+  std::error_code ec;
+  bool existed = fs::exists(path, ec);
   fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
   if (fd_ < 0) {
     error = Why("cannot open '" + path + "'");
     return false;
   }
+  if (!existed) SyncFolderOf(path);  // the new name itself must survive a crash
   return true;
 }
 

@@ -7,15 +7,13 @@
 #include <string>
 
 #include "foundation/analytics/analytics_enums.h"
+#include "foundation/singletons/initializable.h"
 
 namespace tulvane::analytics {
 
-class IKelAnalytics {
+class IKelAnalytics : public IKelInitializable<> {
  public:
-  virtual ~IKelAnalytics() = default;
-
-  virtual bool IsInitialized() const = 0;
-  virtual void Initialize() = 0;
+  using IKelInitializable<>::Initialize;
 
   virtual bool IsAutoInitialized() const = 0;
   virtual void SetIsAutoInitialized(bool value) = 0;

@@ -7,20 +7,23 @@
 #include <string>
 
 #include "foundation/analytics/kel_analytics.h"
-#include "platform/core/component.h"
+#include "foundation/singletons/kel_singleton_component_base.h"
 
 namespace tulvane::analytics {
 
-// The singleton base a service of this kind lives on.
+// A continuous singleton: found in a loaded scene (the boot scene) or made
+// on first use, and kept through scene loads.
 template <class T>
-using KelAnalyticsServiceBase = plat::Component;
+class KelAnalyticsBase : public KelContinuousSingletonComponentBase<T>, public IKelAnalytics {
+  using Base = KelContinuousSingletonComponentBase<T>;
+  PLAT_COMPONENT(KelAnalyticsBase, Base)
 
-template <class T>
-class KelAnalyticsBase : public KelAnalyticsServiceBase<T>, public IKelAnalytics {
  public:
   static constexpr const char* levelPrefix = "Level-";
 
-  bool IsInitialized() const override { return isInitialized_; }
+  // The interface's and the singleton base's are one state.
+  bool IsInitialized() const override { return Base::IsInitialized(); }
+  void Initialize() override { Base::Initialize(); }
 
   bool IsAutoInitialized() const override { return isAutoInitialized; }
   void SetIsAutoInitialized(bool value) override { isAutoInitialized = value; }
@@ -33,7 +36,6 @@ class KelAnalyticsBase : public KelAnalyticsServiceBase<T>, public IKelAnalytics
     SetIsInitialized(true);
   }
 
-  using IKelAnalytics::Initialize;
   void Initialize(const std::optional<std::string>& userId) override {
     if (userId && !userId->empty()) SetUserId(*userId);
     Initialize();
@@ -53,7 +55,7 @@ class KelAnalyticsBase : public KelAnalyticsServiceBase<T>, public IKelAnalytics
   }
 
  protected:
-  virtual void SetIsInitialized(bool value) { isInitialized_ = value; }
+  using Base::SetIsInitialized;
 
   // No 1 is added: level 0 reports "Level-0".
   static std::string LevelText(std::int32_t levelIndex) {
@@ -64,7 +66,6 @@ class KelAnalyticsBase : public KelAnalyticsServiceBase<T>, public IKelAnalytics
 
  private:
   std::optional<std::string> userId_;
-  bool isInitialized_ = false;
 };
 
 }  // namespace tulvane::analytics

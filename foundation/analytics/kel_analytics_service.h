@@ -9,7 +9,7 @@
 namespace tulvane::analytics {
 
 class KelAnalyticsService : public KelAnalyticsBase<KelAnalyticsService> {
-  PLAT_COMPONENT(KelAnalyticsService, plat::Component)
+  PLAT_COMPONENT(KelAnalyticsService, KelAnalyticsBase<KelAnalyticsService>)
  public:
   static void Declare(plat::TypeBuilder<KelAnalyticsService>& t);
 

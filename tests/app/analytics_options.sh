@@ -20,6 +20,13 @@ XDG_DATA_HOME="$tmp/xdg" "$bin" --headless --scene "$tmp/scene.json" --frames 3 
   --analytics-endpoint http://127.0.0.1:9/collect >/dev/null
 [ -f "$tmp/b/queue.jsonl" ] || { echo "no queue with an endpoint"; exit 1; }
 
+# A service placed with isAutoInitialized false waits for its owner: no files.
+echo '{"objects":[{"name":"Analytics","components":[{"type":"KelAnalyticsService","fields":{"isAutoInitialized":false}}]}]}' > "$tmp/manual.json"
+"$bin" --headless --scene "$tmp/manual.json" --frames 3 --analytics "$tmp/m" >/dev/null
+[ ! -e "$tmp/m" ] || { echo "a service not initialized wrote files"; exit 1; }
+
+"$bin" --check "$src/assets/settings/analytics.json" >/dev/null
+
 for bad in ftp://127.0.0.1/collect file:///tmp/x 127.0.0.1/collect; do
   set +e
   err=$("$bin" --headless --scene "$tmp/scene.json" --frames 3 --analytics "$tmp/c" \

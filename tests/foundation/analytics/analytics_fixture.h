@@ -127,6 +127,8 @@ class Collector {
       for (const json& e : body.at("events")) events_.push_back(e);
     });
   }
+  // The server goes first: its handlers write to the members below.
+  ~Collector() { Stop(); }
   bool Start(int port = 0) { return srv.Start(port); }
   void Stop() { srv.Stop(); }
   std::string Url() const { return srv.Url("/collect"); }

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "analytics_fixture.h"
-#include "platform/core/log.h"
+#include "platform/core/log_capture.h"
+#include "platform/core/world.h"
 
 namespace {
 using namespace analytics_test;
@@ -57,10 +58,13 @@ TEST(EventQueue, ACorruptQueueIsSetAsideAndItsGoodEventsKept) {
   const std::string bad = Event("a").line + "\n[1,2]\n" + Event("b").line + "\n{\"kind\":\"no id\"}\n" +
                           Event("c").line.substr(0, 9);  // torn by a crash mid-write
   WriteText(data.Queue(), bad);
-  int errors = plat::Log::ErrorCount();
+  plat::World w;
+  plat::LogCapture log;
   KelEventQueue q;
   q.Open(data.Queue().string(), 10);
-  EXPECT_GT(plat::Log::ErrorCount(), errors);
+  auto errors = log.Messages(plat::LogLevel::kError);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("holds 3 bad lines; set aside as"), std::string::npos) << errors[0];
   EXPECT_EQ(QueuedIds(q), (Strings{"a", "b"}));
   ASSERT_FALSE(q.SetAsidePath().empty());
   EXPECT_EQ(ReadText(q.SetAsidePath()), bad);

@@ -5,7 +5,7 @@
 #include <regex>
 
 #include "analytics_fixture.h"
-#include "platform/core/log.h"
+#include "platform/core/log_capture.h"
 
 namespace {
 using namespace analytics_test;
@@ -142,19 +142,41 @@ TEST_F(AnalyticsServiceTest, TheUserIdTravelsWithLaterEventsAndAnEmptyOneLeavesI
   EXPECT_FALSE(lines[2].contains("userId"));
 }
 
-TEST(AnalyticsServiceInit, InitializesOnceWhenTheProducerAndItsOwnStartBothAsk) {
+TEST(AnalyticsServiceInit, MadeOnFirstUseItInitializesOnceThoughItsOwnStartAsksAgain) {
   DataFolder first, second;
   plat::World w;
-  KelAnalyticsService* s = AddService(w, first.Path());
-  s->Initialize();  // as the singleton producer does for a service it creates
-  EXPECT_TRUE(s->IsInitialized());
-  // Were the second call (before the first frame) to set the SDK up again,
-  // events would go to the folder the world names now.
-  w.Local<KelAnalyticsOptions>().folder = second.Path().string();
+  KelAnalyticsOptions& o = w.Local<KelAnalyticsOptions>();
+  o.folder = first.Path().string();
+  o.settings = FastSettings();
+  KelAnalyticsService* s = KelAnalyticsService::Instance();
+  ASSERT_NE(s, nullptr);
+  EXPECT_TRUE(s->IsInitialized()) << "the producer initializes what it makes";
+  EXPECT_EQ(s->Obj().Name(), "KelAnalyticsService");
+  EXPECT_EQ(s->Obj().GetScene(), w.SurvivorScene()) << "kept through scene loads";
+  EXPECT_EQ(KelAnalyticsService::Instance(), s);
+  // Were the call from its start (before the first frame) to set the SDK up
+  // again, events would go to the folder the world names now.
+  o.folder = second.Path().string();
   w.Tick(kFrame);
   s->LevelSuccess(4);
   EXPECT_EQ(ReadJsonLines(first.Events()).size(), 1u);
   EXPECT_FALSE(fs::exists(second.Events()));
+  EXPECT_EQ(w.ErrorCount(), 0);
+}
+
+TEST(AnalyticsServiceInit, PlacedInASceneItIsFoundAndInitializesFromItsStart) {
+  DataFolder data;
+  plat::World w;
+  KelAnalyticsService* placed = AddService(w, data.Path());
+  KelAnalyticsService* s = KelAnalyticsService::Instance();
+  EXPECT_EQ(s, placed);
+  EXPECT_FALSE(s->IsInitialized()) << "the producer leaves a found service as it is";
+  s->LevelFail(2);  // before its start: waits, not lost
+  w.Tick(kFrame);
+  EXPECT_TRUE(s->IsInitialized());
+  auto lines = ReadJsonLines(data.Events());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].at("progression"), "Level-2");
   EXPECT_EQ(w.ErrorCount(), 0);
 }
 
@@ -187,13 +209,17 @@ TEST(AnalyticsServiceFiles, ACorruptEventsFileIsSetAsideAndNewEventsStillFlow) {
   DataFolder data;
   const std::string old = "{\"id\":\"aa\",\"kind\":\"design\"}\nthis is not an event\n";
   WriteText(data.Events(), old);
-  int errors = plat::Log::ErrorCount();
   plat::World w;
+  plat::LogCapture log;
   KelAnalyticsService* s = AddService(w, data.Path());
   w.Tick(kFrame);
-  EXPECT_GT(plat::Log::ErrorCount(), errors) << "reported";
   auto aside = FilesStartingWith(data.Path(), "events.jsonl.corrupt-");
   ASSERT_EQ(aside.size(), 1u);
+  auto errors = log.Messages(plat::LogLevel::kError);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("is corrupt (line 2); set aside as '" + aside[0].string() + "'"),
+            std::string::npos)
+      << errors[0];
   EXPECT_EQ(ReadText(aside[0]), old) << "kept as it was";
   EXPECT_EQ(s->Sdk().EventLog().SetAsidePath(), aside[0].string());
   s->LevelSuccess(2);
@@ -223,11 +249,16 @@ TEST(AnalyticsServiceFiles, AGoodEventsFileIsAppendedTo) {
 
 TEST(AnalyticsServiceFiles, AnEndpointThatIsNotHttpIsRefusedAndEventsAreStillWritten) {
   DataFolder data;
-  int errors = plat::Log::ErrorCount();
   plat::World w;
+  plat::LogCapture log;
   KelAnalyticsService* s = AddService(w, data.Path(), "ftp://127.0.0.1/collect");
   w.Tick(kFrame);
-  EXPECT_GT(plat::Log::ErrorCount(), errors);
+  auto errors = log.Messages(plat::LogLevel::kError);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("endpoint refused: 'ftp://127.0.0.1/collect' has the scheme 'ftp'; "
+                           "only http or https addresses are allowed"),
+            std::string::npos)
+      << errors[0];
   EXPECT_FALSE(s->Sdk().IsSending());
   s->LevelFail(0);
   w.Tick(kFrame);
