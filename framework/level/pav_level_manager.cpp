@@ -27,10 +27,7 @@ void PavLevelManager::Awake() {
 }
 
 void PavLevelManager::Start() {
-  // The analytics service is not reached through a singleton of its own
-  // yet: the boot scene's is found among the loaded scenes.
-  Construct(PavLevelInfoManager::Instance(),
-            GetWorld().FindObjectOfType<analytics::KelAnalyticsService>());
+  Construct(PavLevelInfoManager::Instance(), analytics::KelAnalyticsService::Instance());
   // Started in a level scene (the boot scene loaded beside it): that level
   // is the one played, and the results and the next level follow it.
   plat::Scene* active = GetWorld().ActiveScene();
