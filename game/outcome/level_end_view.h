@@ -29,6 +29,9 @@ class LevelNumberText : public plat::Component {
  public:
   static void Declare(plat::TypeBuilder<LevelNumberText>&) {}
   void OnEnable() override;
+  // Again once the level manager has read the record (a level started
+  // beside the boot scene is created before the record is read).
+  void Start() override { OnEnable(); }
 };
 
 }  // namespace tulvane::brindle

@@ -188,13 +188,17 @@ TEST_F(LevelUi, LevelNumberShowsTheAdvancesPlusOne) {
   auto* text = label->AddComponent<Text>();
   label->AddComponent<LevelNumberText>();
   EXPECT_EQ(text->GetText(), "Level 1") << "no record: the first level";
+  // The record is read after the label was made, before its first frame.
   auto* info = w.CreateObject("Info")->AddComponent<tulvane::hypercasual::PavLevelInfoManager>();
   Prefs::UseMemory();
   Prefs::SetString("LevelInfo", R"({"CurrentLevelIndex":1,"FakeLevelIndex":4})");
   info->Construct();
+  Frame();
+  EXPECT_EQ(text->GetText(), "Level 5");
+  info->LevelInfo()->FakeLevelIndex = 6;
   label->SetActive(false);
   label->SetActive(true);
-  EXPECT_EQ(text->GetText(), "Level 5");
+  EXPECT_EQ(text->GetText(), "Level 7") << "read again each time it is shown";
   Prefs::UseMemory();
 }
 
