@@ -188,15 +188,21 @@ def course(c, level_settings=None):
     return objects
 
 
+# What the start button switches on: the racer's controllers and its input
+# (the user's steering or an opponent's driver, whichever the template has).
+WAITING = ["PlayerController", "PlayerMovementController", "PlayerMovementJoystickInput",
+           "PlayerMovementArtificialInput"]
+
+
 def racer(template, name, x, z, waits):
     """A racer; in a level it stands still until the start screen's tap."""
     o = {"template": template, "name": name, "transform": {"position": [x, 0, z]}}
     if waits:
+        here = os.path.dirname(os.path.abspath(__file__))
+        with open(os.path.join(here, "..", "assets", template)) as f:
+            has = {c["type"] for c in json.load(f)["root"].get("components", [])}
         off = {"enabled": False}
-        root = {"PlayerController": off, "PlayerMovementController": off}
-        if template.endswith("racer.json"):
-            root["PlayerMovementJoystickInput"] = off
-        o["overrides"] = {"": root, "Character": {"Animator": off}}
+        o["overrides"] = {"": {t: off for t in WAITING if t in has}, "Character": {"Animator": off}}
     return o
 
 
