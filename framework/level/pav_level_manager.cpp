@@ -23,6 +23,7 @@ void PavLevelManager::Declare(plat::TypeBuilder<PavLevelManager>& t) {
 
 void PavLevelManager::Awake() {
   if (PavRemoveIfDuplicateService(*this)) return;
+  if (plat::Scene* own = Obj().GetScene()) bootBuildIndex_ = own->BuildIndex();
   Super::Awake();
 }
 
@@ -74,6 +75,11 @@ void PavLevelManager::OnSceneChanged() {
   resultReported_ = false;
   loadPending_ = false;
   if (plat::Object* canvas = levelEndCanvas.Get()) canvas->SetActive(false);
+  // The boot scene loaded again (its copy of the services has gone): the
+  // game goes on at the current level rather than on an empty scene.
+  plat::Scene* active = GetWorld().ActiveScene();
+  if (active && bootBuildIndex_ >= 0 && active->BuildIndex() == bootBuildIndex_ && !levelScenes.empty())
+    LoadCurrentLevel();
 }
 
 int PavLevelManager::CurrentPosition() const {

@@ -73,6 +73,7 @@ class PavLevelManager : public KelContinuousSingletonComponentBase<PavLevelManag
   bool resultReported_ = false;
   bool loadPending_ = false;
   std::uint64_t loadRequestFrame_ = 0;
+  int bootBuildIndex_ = -1;  // the build index of the scene it came with
   plat::Handle activeScene_{};
 };
 

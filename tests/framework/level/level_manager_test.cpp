@@ -147,6 +147,7 @@ TEST_F(LevelFixture, LoadingTheBootSceneAgainKeepsOneSetOfServices) {
   EXPECT_EQ(w.FindObjectsOfType<PavAutoSaveSystem>().size(), 1u);
   EXPECT_EQ(w.FindObjectsOfType<tulvane::analytics::KelAnalyticsService>().size(), 1u);
   EXPECT_EQ(Record(), (PavLevelInfoEntity{1, 1})) << "the copy loaded nothing and reset nothing";
+  EXPECT_EQ(ActiveName(), "Level1") << "the game goes on at the current level";
 }
 
 TEST_F(LevelFixture, StartingInALevelLoadsTheServicesBesideItAndPlaysThatLevel) {
