@@ -125,12 +125,13 @@ TEST_F(LevelFixture, ReplayReloadsTheSameLevelAsAFreshScene) {
   Build({"Menu", "Level0", "Level1"});
   Boot();
   Handle before = w.ActiveScene()->GetHandle();
-  Object* marker = w.Find("Level0 marker");
+  Ref<Object> marker = w.Find("Level0 marker");
+  ASSERT_TRUE(marker);
   Levels().LoadCurrentLevel();
   Frame();
   EXPECT_EQ(ActiveName(), "Level0");
   EXPECT_NE(w.ActiveScene()->GetHandle(), before);
-  EXPECT_FALSE(Ref<Object>(marker)) << "the old level's objects are gone";
+  EXPECT_FALSE(marker) << "the old level's objects are gone";
   EXPECT_EQ(Record(), (PavLevelInfoEntity{0, 0}));
 }
 
