@@ -34,15 +34,17 @@ void KelEventQueue::Open(const std::string& path, std::size_t capacity) {
     if (setAside_.empty())
       plat::Log::Errorf("analytics: queue '{}' holds {} bad lines and {}", path_, bad, error);
     else
-      plat::Log::Errorf("analytics: queue '{}' holds {} bad lines; set aside as '{}', {} events kept",
-                        path_, bad, setAside_, events_.size());
+      plat::Log::Errorf(
+          "analytics: queue '{}' holds {} bad lines; set aside as '{}', {} events kept", path_, bad,
+          setAside_, events_.size());
   }
   while (events_.size() > capacity_) {
     events_.pop_front();
     ++dropped_;
   }
   if (bad || dropped_) Rewrite();
-  if (!file_.IsOpen() && !file_.Open(path_, error)) plat::Log::Errorf("analytics: queue: {}", error);
+  if (!file_.IsOpen() && !file_.Open(path_, error))
+    plat::Log::Errorf("analytics: queue: {}", error);
 }
 
 void KelEventQueue::Push(KelAnalyticsEvent event) {
@@ -57,7 +59,10 @@ void KelEventQueue::Push(KelAnalyticsEvent event) {
     return;
   }
   std::string error;
-  if (file_.IsOpen() && !file_.Append(events_.back().line, true, error) && !writeFailed_) {
+  if (!file_.IsOpen()) return;
+  if (file_.Append(events_.back().line, false, error)) {
+    sync_.Request(file_.Descriptor());
+  } else if (!writeFailed_) {
     writeFailed_ = true;
     plat::Log::Errorf("analytics: queue '{}': {}", path_, error);
   }

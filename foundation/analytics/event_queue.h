@@ -1,9 +1,10 @@
 #pragma once
 // Events not yet delivered, kept in order in memory and in a queue file
-// that survives a kill: each new event is appended and synced before Push
-// returns; delivered and dropped events are removed by rewriting the file
-// whole. At most `capacity` events are kept; past it the oldest are
-// dropped and counted. Without a path the queue lives in memory only.
+// that survives a kill: each new event is written to the file before Push
+// returns and synced to the disk just after, off the calling thread;
+// delivered and dropped events are removed by rewriting the file whole. At most `capacity` events
+// are kept; past it the oldest are dropped and counted. Without a path the queue lives in memory
+// only.
 
 #include <cstddef>
 #include <deque>
@@ -31,6 +32,8 @@ class KelEventQueue {
   // Events dropped because the queue was full, in this run.
   std::size_t DroppedCount() const { return dropped_; }
   const std::string& SetAsidePath() const { return setAside_; }
+  // Returns once what was pushed is on the disk.
+  void WaitForDisk() { sync_.Wait(); }
 
  private:
   void Rewrite();
@@ -42,6 +45,7 @@ class KelEventQueue {
   std::size_t dropped_ = 0;
   std::string setAside_;
   bool writeFailed_ = false;
+  BackgroundSync sync_;  // last: joined before the file closes
 };
 
 }  // namespace tulvane::analytics

@@ -87,8 +87,8 @@ TEST(AnalyticsDelivery, PastTheQueueCapacityTheOldestAreDroppedAndTheRestArrive)
   auto settings = FastSettings();
   settings->queueCapacity = 3;
   plat::World w;
-  KelAnalyticsService* s = AddService(
-      w, data.Path(), "http://127.0.0.1:" + std::to_string(port) + "/collect", settings);
+  KelAnalyticsService* s =
+      AddService(w, data.Path(), "http://127.0.0.1:" + std::to_string(port) + "/collect", settings);
   w.Tick(kFrame);
   for (int i = 0; i < 5; ++i) s->LevelStart(i);
   EXPECT_EQ(s->Sdk().DroppedCount(), 2u);

@@ -55,7 +55,8 @@ TEST(EventQueue, PastItsCapacityTheOldestAreDroppedAndCounted) {
 
 TEST(EventQueue, ACorruptQueueIsSetAsideAndItsGoodEventsKept) {
   DataFolder data;
-  const std::string bad = Event("a").line + "\n[1,2]\n" + Event("b").line + "\n{\"kind\":\"no id\"}\n" +
+  const std::string bad = Event("a").line + "\n[1,2]\n" + Event("b").line +
+                          "\n{\"kind\":\"no id\"}\n" +
                           Event("c").line.substr(0, 9);  // torn by a crash mid-write
   WriteText(data.Queue(), bad);
   plat::World w;
