@@ -49,7 +49,7 @@ TEST(AnalyticsDelivery, EventsOfAFrameArriveInBatchesWithTheirLines) {
   EXPECT_EQ(first.at("progression"), "Level-0");
   EXPECT_EQ(first.at("userId"), "u-1");
   EXPECT_TRUE(TickUntil(w, [&] { return s->Sdk().QueuedCount() == 0; }));
-  EXPECT_EQ(ReadText(data.Queue()), "") << "delivered events leave the queue file";
+  EXPECT_TRUE(PendingIds(data.Queue()).empty()) << "delivered events leave the queue file";
   EXPECT_EQ(s->Sdk().DeliveredCount(), 3u);
   EXPECT_EQ(w.ErrorCount(), 0);
 }
@@ -142,7 +142,7 @@ TEST(AnalyticsDelivery, QuitDoesNotWaitLongForAHangingServerAndKeepsTheEventsQue
     w.Quit();
     EXPECT_EQ(gate.Waiting(), 1) << "quit returned while the server still held the request";
   }
-  EXPECT_EQ(Ids(ReadJsonLines(data.Queue())), Ids(ReadJsonLines(data.Events())))
+  EXPECT_EQ(PendingIds(data.Queue()), Ids(ReadJsonLines(data.Events())))
       << "the undelivered event waits for the next run";
   gate.Open();
 }
@@ -198,7 +198,7 @@ TEST(AnalyticsDelivery, EventsQueuedByAKilledProcessArriveAfterARestartUnchanged
 
   Strings made = Ids(ReadJsonLines(data.Events()));
   ASSERT_EQ(made.size(), 5u);
-  EXPECT_EQ(Ids(ReadJsonLines(data.Queue())), made);
+  EXPECT_EQ(PendingIds(data.Queue()), made);
   Collector c;
   ASSERT_TRUE(c.Start(port));
   plat::World w;
