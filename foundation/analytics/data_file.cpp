@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -169,8 +170,16 @@ void BackgroundSync::Run() {
     batch.swap(pending_);
     running_ = static_cast<int>(batch.size());
     lock.unlock();
+    // One sync per file covers every write to it made before the sync.
+    std::vector<std::pair<dev_t, ino_t>> synced;
     for (int fd : batch) {
-      ::fdatasync(fd);
+      struct stat st {};
+      bool known = ::fstat(fd, &st) == 0;
+      std::pair<dev_t, ino_t> file{st.st_dev, st.st_ino};
+      if (!known || std::find(synced.begin(), synced.end(), file) == synced.end()) {
+        ::fdatasync(fd);
+        if (known) synced.push_back(file);
+      }
       ::close(fd);
     }
     lock.lock();
