@@ -5,11 +5,15 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
 #include "autopilot.h"
 #include "foundation/analytics/analytics_settings.h"
+#include "game/sound/game_sounds.h"
 #include "options.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_device.h"
 #include "platform/app/summary.h"
 #include "platform/core/asset.h"
 #include "platform/core/log.h"
@@ -56,6 +60,20 @@ void LoadStartScene(const std::string& which) {
   } else {
     SceneManager::LoadSceneFile(which);
   }
+}
+// One entry per voice the mixer started, in start order.
+bool WriteVoiceLog(const plat::Mixer& mixer, const std::string& path) {
+  plat::Json voices = plat::Json::array();
+  for (const plat::VoiceLogEntry& v : mixer.VoiceLog())
+    voices.push_back({{"time", v.time}, {"clip", v.clip}, {"pitch", v.pitch}, {"volume", v.volume}, {"voice", v.voice},
+                      {"end", v.end}});
+  plat::Json out = {{"voices", voices},
+                    {"stolen", mixer.StolenCount()},
+                    {"dropped", mixer.DroppedCount()},
+                    {"peakVoices", mixer.PeakVoices()}};
+  std::ofstream f(path);
+  f << out.dump(1) << "\n";
+  return static_cast<bool>(f);
 }
 }  // namespace
 
@@ -122,6 +140,17 @@ int main(int argc, char** argv) {
   auto& analytics = world.Local<tulvane::analytics::KelAnalyticsOptions>();
   analytics.folder = opt.analyticsFolder;
   analytics.endpoint = opt.analyticsEndpoint;
+  // Sound before the first scene, so the recording starts with the run.
+  plat::AudioSystem& audio = plat::Audio::Of(world);
+  plat::AudioRecorder* recording = nullptr;
+  if (!opt.audioOut.empty()) {
+    auto r = std::make_unique<plat::AudioRecorder>(audio.GetMixer().SampleRate());
+    recording = r.get();
+    audio.AddSink(std::move(r));
+  }
+  if (window) audio.AddSink(plat::AudioDevice::Open(audio.GetMixer().SampleRate()));
+  tulvane::brindle::InstallGameSounds(world);
+  if (opt.mute) tulvane::brindle::ForceMute(world);
   try {
     LoadStartScene(opt.scene);
   } catch (const plat::ContentError& e) {
@@ -175,6 +204,14 @@ int main(int argc, char** argv) {
     if (window) {
       window->PollEvents(world, plat::Input::Raw());
       if (world.QuitRequested()) break;
+      // Out of focus the game stops: no frames, the mixer and the device hold.
+      if (!window->Focused()) {
+        audio.SetPaused(true);
+        window->WaitForEvent(100);
+        last = std::chrono::steady_clock::now();
+        continue;
+      }
+      audio.SetPaused(false);
       // A window runs on the wall clock; a long stall counts as a short frame.
       auto now = std::chrono::steady_clock::now();
       frameTime = frames ? std::min(0.25, std::chrono::duration<double>(now - last).count()) : dt;
@@ -223,6 +260,14 @@ int main(int argc, char** argv) {
   plat::Prefs::Close();
 
   if (!opt.dumpState.empty()) plat::WriteStateDump(world, opt.dumpState);
+  if (recording && !recording->WriteWav(opt.audioOut)) {
+    std::fprintf(stderr, "brindle: cannot write %s\n", opt.audioOut.c_str());
+    return 2;
+  }
+  if (!opt.voiceLog.empty() && !WriteVoiceLog(audio.GetMixer(), opt.voiceLog)) {
+    std::fprintf(stderr, "brindle: cannot write %s\n", opt.voiceLog.c_str());
+    return 2;
+  }
   if (!opt.screenshot.empty() && !shotWritten) {
     std::fprintf(stderr, "brindle: the run ended before frame %ld; no screenshot written\n",
                  opt.screenshotFrame);

@@ -34,6 +34,11 @@ void AddOptions(CLI::App& app, Options& o) {
   app.add_option("--dump-state", o.dumpState,
                  "At exit, write the loaded scenes in the scene format to FILE");
   app.add_flag("--autopilot", o.autopilot, "Let the autopilot play the user's racer through the pointer");
+  app.add_option("--audio-out", o.audioOut,
+                 "Write the mixed sound of the run to FILE.wav (the same for the same seed and input)");
+  app.add_option("--voice-log", o.voiceLog,
+                 "At exit, write the voices the mixer started (time, clip, pitch, volume) to FILE as JSON");
+  app.add_flag("--mute", o.mute, "No sound this run; the stored sound switch stays as it is");
   app.add_option("--prefs", o.prefsPath,
                  "Preference store file (default: $XDG_DATA_HOME/brindle/prefs.db)");
   app.add_option("--analytics", o.analyticsFolder,

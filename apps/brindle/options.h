@@ -30,6 +30,9 @@ struct Options {
   bool stats = false;              // frame statistics overlay from the start
   bool autopilot = false;          // a player that needs no hands drives the pointer
   std::string prefsPath;           // empty: the user's data folder
+  std::string audioOut;            // write what a player would have heard here (WAV)
+  std::string voiceLog;            // write the mixer's log of started voices here (JSON)
+  bool mute = false;               // silent for this run, whatever the stored switch says
   std::string analyticsFolder;     // events and queue files; empty: the user's data folder
   std::string analyticsEndpoint;   // empty: the analytics settings' endpoint
 };

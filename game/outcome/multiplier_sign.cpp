@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/racer/layers.h"
+#include "game/sound/sound_cues.h"
 #include "platform/core/error.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
@@ -29,6 +30,9 @@ void MultiplierSign::OnTriggerEnter(plat::Collider& other) {
   if (!other.Obj().CompareTag(Tags::Player)) return;
   if (auto* scoreController = other.Obj().GetComponent<UnrollScoreController>())
     scoreController->SetScore(score);
+  plat::OneShotParams pop;
+  pop.pitch = SignPopPitch(score);
+  PlayCue(GetWorld(), Cue::SignPop, pop);
   OnMultiplierSignReached.Invoke(score);
 }
 

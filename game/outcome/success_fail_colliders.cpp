@@ -3,6 +3,7 @@
 #include "game/racer/layers.h"
 #include "game/racer/player_controller.h"
 #include "game/racer/success_fail.h"
+#include "game/sound/sound_cues.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 
@@ -54,11 +55,13 @@ void SuccessColliders::OnTriggerEnter(plat::Collider& other) {
 
   if (someoneHasAlreadyReached) {
     sf->SetState(GameState::Lost);
+    if (isUser) PlayLevelResult(GetWorld(), false);
     return;
   }
   someoneHasAlreadyReached = true;
   sf->SetState(GameState::Success);
   if (!isUser) return;
+  PlayLevelResult(GetWorld(), true);
   if (plat::Object* c = confetti.Get()) {
     // The effect travels with the user's racer, straight above its origin.
     c->Tf().SetParent(&racer.Tf(), true);
@@ -67,11 +70,23 @@ void SuccessColliders::OnTriggerEnter(plat::Collider& other) {
 }
 
 void FailColliders::OnTriggerEnter(plat::Collider& other) {
-  if (other.Obj().CompareTag(kOpponentTag)) {
-    GetWorld().Destroy(&other.Obj());
+  plat::Object& racer = other.Obj();
+  bool isOpponent = racer.CompareTag(kOpponentTag);
+  if (isOpponent || racer.CompareTag(Tags::Player)) Splash(racer);
+  if (isOpponent) {
+    GetWorld().Destroy(&racer);
     return;
   }
   SuccessFailColliders::OnTriggerEnter(other);
+}
+
+void FailColliders::Splash(plat::Object& racer) {
+  // A racer with several colliders enters once per collider: one splash.
+  std::erase_if(splashed_, [](const plat::Ref<plat::Object>& r) { return !r; });
+  for (auto& r : splashed_)
+    if (r.Get() == &racer) return;
+  splashed_.push_back(&racer);
+  PlaySplash(GetWorld(), racer.Tf().Position());
 }
 
 }  // namespace tulvane::brindle

@@ -4,6 +4,8 @@
 // removes an opponent that falls in. The user's racer entering a fail zone
 // asks the in-level UI to end the level.
 
+#include <vector>
+
 #include "platform/core/ref.h"
 #include "platform/core/world.h"
 
@@ -48,7 +50,12 @@ class FailColliders : public SuccessFailColliders {
   PLAT_COMPONENT(FailColliders, SuccessFailColliders)
  public:
   static void Declare(plat::TypeBuilder<FailColliders>&) {}
+  // A racer falling in splashes (the water's own splash may take this over).
   void OnTriggerEnter(plat::Collider& other) override;
+
+ private:
+  void Splash(plat::Object& racer);
+  std::vector<plat::Ref<plat::Object>> splashed_;
 };
 
 }  // namespace tulvane::brindle

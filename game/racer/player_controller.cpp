@@ -7,6 +7,7 @@
 #include "game/racer/layer_detector.h"
 #include "game/racer/player_character_animation_controller.h"
 #include "game/racer/player_movement_controller.h"
+#include "game/racer/racer_frame.h"
 #include "game/racer/success_fail.h"
 #include "game/scraping/circle_scrappers.h"
 #include "game/trail/box_collider_path.h"
@@ -118,74 +119,81 @@ void PlayerController::ChangeEnabledOfPlowAndCopy(bool value) {
   seq.Join(plat::Tween::LocalMove(t, plat::Vec3(0.03f, 0.75f, 0.25f), 0.2f));
 }
 
-void PlayerController::Update() {
-  bool sideGrounded = IsLeftRightGrounded();
-  if (!isInitialized && !sideGrounded) return;
-  isInitialized = true;
-  if (!isCurlEnabled) return;
-
+RacerSenses PlayerController::Sense() const {
+  RacerSenses s;
   SuccessFail* sf = successFail.Get();
   CurlMeshGenerator* curl = curlMeshGenerator.Get();
-  BoxColliderPath* boxes = boxColliderPath.Get();
-  TrailRendererController* trail = trailController.Get();
-  plat::RigidBody* body = playerBody.Get();
-  if (!sf || !curl) throw plat::MissingReferenceError("racer '" + Obj().Path() + "' has no game state or curl");
-  GameState state = sf->State();
-  bool grounded = IsGrounded();
+  s.isInitialized = isInitialized;
+  s.isCurlEnabled = isCurlEnabled;
+  s.hasParts = sf && curl;
+  s.isLeftRightGrounded = IsLeftRightGrounded();
+  s.isGrounded = IsGrounded();
+  if (sf) s.state = sf->State();
+  s.isCurlThrowable = isCurlThrowable;
+  s.isMouseUp = movementController && movementController->IsMouseUp();
+  s.isScraperRunning = scraper && scraper->IsRunning();
+  if (curl) {
+    s.isCurlEmpty = curl->IsEmpty();
+    s.isCurlRunning = curl->IsRunning();
+  }
+  return s;
+}
 
-  if (ContinuousCircleScrapper* s = scraper.Get()) s->SetEnabled(state != GameState::Jump);
+void PlayerController::Update() {
+  RacerSenses senses = Sense();
+  RacerActions a = DecideFrame(senses);
+  if (a & kInitialize) isInitialized = true;
+  if (a & kMissingParts) throw plat::MissingReferenceError("racer '" + Obj().Path() + "' has no game state or curl");
+  if (!(a & (kScraperOn | kScraperOff))) return;  // waiting for ground, or suspended
 
-  if (isCurlThrowable && movementController && movementController->IsMouseUp()) {
-    if (boxes) boxes->SetIsRunning(false);
-    if (trail) trail->Stop();
-    curl->SetIsRunning(false);
+  // The parts as they stand at the start of the frame; only the curl changes
+  // within it.
+  FrameParts parts{successFail.Get(), curlMeshGenerator.Get(), boxColliderPath.Get(), trailController.Get(),
+                   playerBody.Get()};
+  if (ContinuousCircleScrapper* s = scraper.Get()) s->SetEnabled(a & kScraperOn);
+  if (a & kThrowCurl) {
+    StopLaying(a, parts);
     ThrowCurl();
-    curl = curlMeshGenerator.Get();  // a throw hands the racer a new curl
-    if (!curl) return;
+    parts.curl = curlMeshGenerator.Get();  // a throw hands the racer a new curl
+    if (!parts.curl) return;
+    senses.isCurlEmpty = parts.curl->IsEmpty();
+    senses.isCurlRunning = parts.curl->IsRunning();
+    a = DecideCurl(senses);
   }
-  if (grounded) {
-    curl->SetIsRunning(false);
-    if (boxes) boxes->SetIsRunning(false);
-    if (sideGrounded && trail) trail->Stop();
-  }
-  if (body) body->SetUseGravity(state != GameState::Jump);
-  mostCurlRings_ = std::max(mostCurlRings_, curl->VerticesCount() / 4);
+  ApplyCurlActions(a, parts);
+}
 
-  if (grounded && scraper && scraper->IsRunning()) {
+void PlayerController::StopLaying(RacerActions a, const FrameParts& parts) {
+  if ((a & kStopBoxes) && parts.boxes) parts.boxes->SetIsRunning(false);
+  if ((a & kStopTrail) && parts.trail) parts.trail->Stop();
+  if (a & kStopCurl) parts.curl->SetIsRunning(false);
+}
+
+void PlayerController::ApplyCurlActions(RacerActions a, const FrameParts& parts) {
+  CurlMeshGenerator* curl = parts.curl;
+  plat::RigidBody* body = parts.body;
+  StopLaying(a, parts);
+  if (body && (a & (kUseGravity | kNoGravity))) body->SetUseGravity(a & kUseGravity);
+  mostCurlRings_ = std::max(mostCurlRings_, curl->VerticesCount() / 4);
+  if (a & kIncreaseCurl) {
     curl->SetIsRunning(true);
     curl->Increase();
-    return;
   }
-  if (!grounded && curl->IsEmpty() && state != GameState::Jump) {
-    ChangeEnabledOfPlowAndCopy(false);
-    if (state == GameState::Success) {
-      // The run is over: nothing more is laid under a racer standing still.
-      if (boxes) boxes->SetIsRunning(false);
-      if (trail) trail->Stop();
-      if (movementController) movementController->StopUnrolling();
-      if (auto* a = Obj().GetComponentInChildren<PlayerCharacterAnimationController>(true)) a->Success();
-      SetEnabled(false);
-    } else {
-      sf->SetState(GameState::Jump);
-      curl->ResetSpiral();
-    }
-    if (body) body->SetUseGravity(false);
-    return;
+  if (a & kFlyPlowCopy) ChangeEnabledOfPlowAndCopy(false);
+  if (a & kFinishUnroll) {
+    // The run is over: nothing more is laid under a racer standing still.
+    if (movementController) movementController->StopUnrolling();
+    if (auto* anim = Obj().GetComponentInChildren<PlayerCharacterAnimationController>(true)) anim->Success();
+    SetEnabled(false);
   }
-  if (sideGrounded || curl->IsEmpty()) {
-    if (curl->IsRunning() && !grounded && curl->IsEmpty() && state == GameState::Jump) {
-      ChangeEnabledOfPlowAndCopy(false);
-      sf->SetState(GameState::Jump);
-      if (body) body->SetUseGravity(false);
-    }
-    if (boxes) boxes->SetIsRunning(false);
-    if (trail) trail->Stop();
-    curl->SetIsRunning(false);
-    return;
+  if (a & kJump) parts.state->SetState(GameState::Jump);
+  if (a & kResetSpiral) curl->ResetSpiral();
+  if (body && (a & kDropGravity)) body->SetUseGravity(false);
+  if (a & kRunBridge) {
+    if (parts.boxes) parts.boxes->SetIsRunning(true);
+    if (parts.trail) parts.trail->Run();
   }
-  if (boxes) boxes->SetIsRunning(true);
-  if (trail) trail->Run();
-  if (!grounded) {
+  if (a & kDecreaseCurl) {
     curl->SetIsRunning(true);
     curl->Decrease();
   }

@@ -1,11 +1,13 @@
 #pragma once
 // The centre of every racer: once a frame it decides from its two detectors,
 // the scraper, the curl's fill and the game state whether the curl winds,
-// unwinds into a bridge, stops, or whether the racer must jump. It wires the
-// racer's parts together at start and owns the current curl.
+// unwinds into a bridge, stops, or whether the racer must jump (the decision
+// itself is racer_frame.h; this component senses and applies it). It wires
+// the racer's parts together at start and owns the current curl.
 
 #include <memory>
 
+#include "game/racer/racer_frame.h"
 #include "platform/core/world.h"
 #include "platform/render/material.h"
 #include "platform/scene/loader.h"
@@ -88,6 +90,17 @@ class PlayerController : public plat::Component {
   virtual void OpenFinishScreen(float latency) { (void)latency; }
 
  private:
+  // The parts one frame acts on.
+  struct FrameParts {
+    SuccessFail* state;
+    CurlMeshGenerator* curl;
+    BoxColliderPath* boxes;
+    TrailRendererController* trail;
+    plat::RigidBody* body;
+  };
+  RacerSenses Sense() const;
+  void StopLaying(RacerActions a, const FrameParts& parts);
+  void ApplyCurlActions(RacerActions a, const FrameParts& parts);
   void BeHitBy(CurlMeshGenerator& curl);
   int mostCurlRings_ = 0;
   int throws_ = 0;

@@ -12,6 +12,7 @@ namespace plat {
 namespace {
 struct Db {
   std::map<std::string, AssetParser, std::less<>> parsers;
+  std::map<std::string, AssetFileLoader, std::less<>> fileLoaders;  // by extension
   std::map<std::string, std::shared_ptr<Asset>, std::less<>> byPath;
   std::vector<std::shared_ptr<Asset>> order;
   std::vector<std::string> loading;  // for cycle detection
@@ -57,6 +58,10 @@ const AssetParser* AssetDatabase::FindParser(std::string_view typeName) {
   return it == D().parsers.end() ? nullptr : &it->second;
 }
 
+void AssetDatabase::RegisterFileLoader(std::string extension, AssetFileLoader loader) {
+  D().fileLoaders[std::move(extension)] = std::move(loader);
+}
+
 std::string AssetDatabase::Root() {
   if (!D().root.empty()) return D().root;
   if (const char* env = std::getenv("BRINDLE_ASSETS"); env && *env) return env;
@@ -77,6 +82,22 @@ std::shared_ptr<Asset> AssetDatabase::Load(std::string_view path) {
   std::string key(path);
   for (auto& l : db.loading)
     if (l == key) throw Error(key + ": reference cycle between assets");
+
+  std::string extension = std::filesystem::path(key).extension().string();
+  if (auto it = db.fileLoaders.find(extension); it != db.fileLoaders.end()) {
+    std::shared_ptr<Asset> asset;
+    try {
+      asset = it->second(Resolve(path));
+    } catch (const std::exception& e) {
+      throw Error(key + ": " + e.what());
+    }
+    if (!asset) throw Error(key + ": the loader of '" + extension + "' files made nothing");
+    asset->SetPath(key);
+    if (asset->Name().empty()) asset->SetName(std::filesystem::path(key).stem().string());
+    db.byPath[key] = asset;
+    db.order.push_back(asset);
+    return asset;
+  }
 
   std::ifstream in(Resolve(path));
   if (!in) throw Error(key + ": file not found");

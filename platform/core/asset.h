@@ -34,6 +34,8 @@ class Asset : public Reflected {
 // Reads an asset file whose form is not a plain field list (animator
 // controllers, clips, meshes). `file` is the whole JSON object of the file.
 using AssetParser = std::function<std::shared_ptr<Asset>(const Json& file, FieldReader& refs)>;
+// Reads an asset file that is not JSON (a sound); gets the resolved path.
+using AssetFileLoader = std::function<std::shared_ptr<Asset>(const std::string& file)>;
 
 class AssetDatabase {
  public:
@@ -41,6 +43,9 @@ class AssetDatabase {
   // by field through their declarations.
   static void RegisterParser(std::string typeName, AssetParser parser);
   static const AssetParser* FindParser(std::string_view typeName);
+  // Files with this extension (".wav") load through `loader` instead of
+  // being read as JSON.
+  static void RegisterFileLoader(std::string extension, AssetFileLoader loader);
 
   // The folder asset paths are relative to: $BRINDLE_ASSETS, or the source
   // tree's assets/ folder.

@@ -92,6 +92,10 @@ void SdlWindow::PollEvents(World& world, InputState& input) {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE && e.window.windowID == SDL_GetWindowID(win))
           world.RequestQuit();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+          focused_ = false;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+          focused_ = true;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           UpdateSize();
           input.SetScreenSize(drawableW_, drawableH_);
@@ -147,6 +151,8 @@ void SdlWindow::Bind() {
 void SdlWindow::Present() {
   SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
 }
+
+void SdlWindow::WaitForEvent(int ms) { SDL_WaitEventTimeout(nullptr, ms); }
 
 void SdlWindow::SetTitle(const std::string& title) {
   SDL_SetWindowTitle(static_cast<SDL_Window*>(window_), title.c_str());

@@ -35,6 +35,11 @@ class SdlWindow {
   int DrawableWidth() const { return drawableW_; }
   int DrawableHeight() const { return drawableH_; }
   void SetTitle(const std::string& title);
+  // Whether the window has the input focus and is not minimised; the game
+  // pauses while it has not.
+  bool Focused() const { return focused_; }
+  // Sleeps until an event arrives or `ms` pass (a paused game idles here).
+  void WaitForEvent(int ms);
   // Flipped by F3.
   bool StatsVisible() const { return stats_; }
   void SetStatsVisible(bool on) { stats_ = on; }
@@ -46,6 +51,7 @@ class SdlWindow {
   void* context_ = nullptr;
   int windowW_ = 0, windowH_ = 0, drawableW_ = 0, drawableH_ = 0;
   bool stats_ = false;
+  bool focused_ = true;
 };
 
 }  // namespace plat

@@ -1,22 +1,17 @@
 #include "platform/scene/loader.h"
 
-#include <filesystem>
-#include <fstream>
 #include <map>
+#include <memory>
 #include <set>
-#include <sstream>
+
+// Building objects from their descriptions: scene files' object lists and
+// template instances, with their components, field values, overrides and
+// references. The file form itself (reading, errors, the template asset) is
+// content.cpp; `--check` is check.cpp.
 
 namespace plat {
 
-PLAT_REGISTER(Template);
-
 namespace {
-
-std::string JoinErrors(const std::vector<std::string>& e) {
-  std::string s;
-  for (auto& x : e) s += (s.empty() ? "" : "\n") + x;
-  return s;
-}
 
 // The objects one file (a scene, or one template instance) can name, by
 // path from its roots: "Root/Child", "Root/Child[1]" for the second child
@@ -361,47 +356,6 @@ class Builder {
 
 }  // namespace
 
-ContentError::ContentError(std::vector<std::string> errors) : Error(JoinErrors(errors)), errors_(std::move(errors)) {}
-
-Json ReadJsonFile(const std::string& path, const std::string& name) {
-  std::ifstream in(path);
-  if (!in) throw ContentError({name + ": file not found"});
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string text = ss.str();
-  try {
-    return Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    std::size_t line = 1, col = 1;
-    for (std::size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        col = 1;
-      } else {
-        ++col;
-      }
-    }
-    std::string what = e.what();
-    auto pos = what.find("; ");
-    std::string detail = pos == std::string::npos ? what : what.substr(pos + 2);
-    throw ContentError({name + ":" + std::to_string(line) + ":" + std::to_string(col) + ": malformed JSON: " + detail});
-  }
-}
-
-namespace {
-std::shared_ptr<Asset> ParseTemplate(const Json& file, FieldReader&) {
-  if (!file.contains("root") || !file["root"].is_object())
-    throw FieldError("a template file has a \"root\" object description");
-  auto t = std::make_shared<Template>();
-  t->root = file["root"];
-  return t;
-}
-const bool kTemplateParser = [] {
-  AssetDatabase::RegisterParser("Template", ParseTemplate);
-  return true;
-}();
-}  // namespace
-
 Object* Instantiate(const Template& tmpl, const InstantiateOptions& opt) {
   World& w = World::Get();
   Builder b(w, nullptr);
@@ -443,48 +397,6 @@ void BuildSceneObjects(World& w, Scene& scene, const Json& j, const std::string&
     for (const Json& o : j["objects"]) b.Build(o, nullptr, scope, "");
   }
   b.Finish(beforeCreation);
-}
-
-std::vector<std::string> CheckFile(const std::string& path) {
-  std::string name = path;
-  std::string root = AssetDatabase::Root();
-  std::error_code ec;
-  auto rel = std::filesystem::relative(std::filesystem::absolute(path, ec), std::filesystem::absolute(root, ec), ec);
-  bool inAssets = !ec && !rel.empty() && rel.native().rfind("..", 0) != 0;
-  std::string assetPath = inAssets ? rel.string() : std::filesystem::absolute(path, ec).string();
-  try {
-    Json j = ReadJsonFile(path, name);
-    World scratch;
-    if (j.is_object() && j.contains("scenes")) {
-      std::vector<std::string> errors;
-      if (!j["scenes"].is_array()) return {name + ": \"scenes\" must be an array"};
-      for (std::size_t i = 0; i < j["scenes"].size(); ++i) {
-        const Json& e = j["scenes"][i];
-        std::string at = name + ": scene " + std::to_string(i);
-        if (!e.is_object() || !e.contains("path") || !e["path"].is_string()) {
-          errors.push_back(at + ": needs a \"path\"");
-          continue;
-        }
-        std::string p = e["path"].get<std::string>();
-        if (!std::filesystem::exists(AssetDatabase::Resolve(p), ec)) errors.push_back(at + ": '" + p + "': file not found");
-      }
-      return errors;
-    }
-    if (j.is_object() && j.contains("objects")) {
-      Scene* s = scratch.CreateScene(j.value("scene", std::filesystem::path(path).stem().string()), path);
-      BuildSceneObjects(scratch, *s, j, name);
-    } else if (j.is_object() && j.value("asset", "") == "Template") {
-      auto t = AssetDatabase::Load<Template>(assetPath);
-      Instantiate(*t);
-    } else {
-      AssetDatabase::Load(assetPath);
-    }
-  } catch (const ContentError& e) {
-    return e.Errors();
-  } catch (const std::exception& e) {
-    return {e.what()};
-  }
-  return {};
 }
 
 }  // namespace plat

@@ -3,6 +3,7 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
+#include "platform/core/world.h"
 #include "platform/ui/canvas_group.h"
 
 namespace plat {
@@ -67,8 +68,17 @@ bool Button::IsInteractable() const {
   return interactable && IsActiveAndEnabled() && GroupStateOf(Obj()).interactable;
 }
 
+namespace {
+struct ButtonClicks {
+  Event<Button&> any;
+};
+}  // namespace
+
+Event<Button&>& Button::AnyClicked(World& world) { return world.Local<ButtonClicks>().any; }
+
 void Button::Click() {
   if (!IsInteractable()) return;
+  AnyClicked(GetWorld()).Invoke(*this);
   onClick.Invoke();
 }
 

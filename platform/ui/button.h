@@ -60,6 +60,10 @@ class Button : public Graphic {
   // A click from the pointer or from code.
   void Click();
 
+  // Raised for every click that reached a button of the world, before the
+  // button's own actions (a click sound, analytics).
+  static Event<Button&>& AnyClicked(World& world);
+
  private:
   std::vector<UiAction> GetActions() const { return onClick.persistent; }
   void SetActions(std::vector<UiAction> a) { onClick.persistent = std::move(a); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/curl/curl_test_support.h"
+#include "param_names.h"
 #include "platform/core/error.h"
 #include "platform/core/world.h"
 
@@ -268,6 +269,7 @@ struct WindingCase {
   const char* name;
   float fps;
   float spacing;
+  friend void PrintTo(const WindingCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // Wind for 3 s and unwind to empty at the given frame rate; after every
@@ -325,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(FrameRates, CurlWindingRun,
                                            WindingCase{"at20fps", 20, 15},
                                            WindingCase{"at7fpsCrossingSeveralSlots", 7, 15},
                                            WindingCase{"fineRingsAt60fps", 60, 4}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_names::ByName());
 
 }  // namespace
 }  // namespace curl_test

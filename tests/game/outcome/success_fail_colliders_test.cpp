@@ -1,4 +1,5 @@
 #include "game/outcome/outcome_fixture.h"
+#include "param_names.h"
 #include "platform/render/particle_system.h"
 
 namespace outcome_test {
@@ -10,6 +11,7 @@ struct FinishRace {
   Vec3 userAt;
   Vec3 opponentAt;
   bool userWins;
+  friend void PrintTo(const FinishRace& c, std::ostream* os) { *os << c.name; }
 };
 
 class FinishOrder : public OutcomeFixture, public ::testing::WithParamInterface<FinishRace> {};
@@ -50,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(, FinishOrder,
                          ::testing::Values(FinishRace{"UserAhead", {0, 0, 0}, {3, 0, -4}, true},
                                            FinishRace{
                                                "OpponentAhead", {0, 0, -4}, {3, 0, 0}, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_names::ByName());
 
 TEST_F(OutcomeFixture, AWinnerReenteringTheFinishStaysTheWinner) {
   Road(-10, 60, 10);

@@ -1,5 +1,6 @@
 #include "game/racer/racer_fixture.h"
 #include "game/racer/roll_throw_guidance_area.h"
+#include "param_names.h"
 
 namespace racer_test {
 namespace {
@@ -24,6 +25,7 @@ class Throwing : public RacerFixture {
 struct ConeCase {
   const char* name;
   bool nearFirst;
+  friend void PrintTo(const ConeCase& c, std::ostream* os) { *os << c.name; }
 };
 class ThrowCone : public Throwing, public ::testing::WithParamInterface<ConeCase> {};
 
@@ -49,7 +51,7 @@ TEST_P(ThrowCone, AimsAtTheNearerOfTwoInTheConeWhateverTheirOrder) {
   }
 }
 INSTANTIATE_TEST_SUITE_P(Orders, ThrowCone, ::testing::Values(ConeCase{"NearFirst", true}, ConeCase{"FarFirst", false}),
-                         [](const auto& i) { return std::string(i.param.name); });
+                         test_names::ByName());
 
 TEST_F(Throwing, WithoutATargetTheCurlFliesAlongTheMountAndTheThrowerGetsANewOne) {
   Road(-5, 60);

@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "param_names.h"
 #include "scraping_test_support.h"
 
 namespace tulvane::brindle::testing {
@@ -59,13 +60,19 @@ TEST_F(ScrapingTest, InitialSquareIsCounterClockwise) {
 
 // With tolerance 0 the remaining area of one cut equals the block minus its
 // intersection with the clip polygon, measured here without the clipping library.
-class SingleCut : public ScrapingTest, public ::testing::WithParamInterface<glm::vec2> {};
+struct CutCase {
+  const char* name;
+  glm::vec2 centre;
+  friend void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SingleCut : public ScrapingTest, public ::testing::WithParamInterface<CutCase> {};
 
 TEST_P(SingleCut, RemainingAreaIsTheBlockMinusTheClip) {
   const BlockGrid grid = Grid4x4();
   const int x = 1, y = 1;
   const BlockGeometry before = InitialBlock(x, y, grid);
-  const Path circle = CirclePolygon(GetParam());
+  const Path circle = CirclePolygon(GetParam().centre);
   BlockGeometry after;
   ClipBlock(before.polygons, circle, x, y, grid, after);
 
@@ -78,12 +85,13 @@ TEST_P(SingleCut, RemainingAreaIsTheBlockMinusTheClip) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, SingleCut,
-                         ::testing::Values(glm::vec2(0.375f, 0.375f),  // covers the block
-                                           glm::vec2(0.375f, 1.08f),   // bites the top side
-                                           glm::vec2(-0.2f, -0.2f),    // takes a corner
-                                           glm::vec2(0.95f, 0.4f),     // takes the right part
-                                           glm::vec2(0.375f, 1.5f),    // misses
-                                           glm::vec2(-0.23f, 0.37f)));
+                         ::testing::Values(CutCase{"CoversTheBlock", {0.375f, 0.375f}},
+                                           CutCase{"BitesTheTopSide", {0.375f, 1.08f}},
+                                           CutCase{"TakesACorner", {-0.2f, -0.2f}},
+                                           CutCase{"TakesTheRightPart", {0.95f, 0.4f}},
+                                           CutCase{"Misses", {0.375f, 1.5f}},
+                                           CutCase{"BitesTheLeftSide", {-0.23f, 0.37f}}),
+                         test_names::ByName());
 
 TEST_F(ScrapingTest, ClipCoveringTheBlockEmptiesIt) {
   const BlockGrid grid = Grid4x4();
@@ -187,7 +195,11 @@ TEST_P(CumulativeCuts, TopFaceCoversTheMaterialAndStaysFinite) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tolerances, CumulativeCuts, ::testing::Values(0.0f, 2.0f, 10.0f));
+INSTANTIATE_TEST_SUITE_P(Tolerances, CumulativeCuts, ::testing::Values(0.0f, 2.0f, 10.0f),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                           return info.param == 0 ? std::string("Exact")
+                                                  : std::to_string(static_cast<int>(info.param)) + "Percent";
+                         });
 
 }  // namespace
 }  // namespace tulvane::brindle::testing

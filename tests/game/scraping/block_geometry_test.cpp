@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/scraping/block_clip.h"
+#include "param_names.h"
 #include "scraping_test_support.h"
 
 namespace tulvane::brindle::testing {
@@ -24,6 +25,7 @@ struct RimCase {
   int x, y;
   BlockGrid grid;
   EdgeChains chains;
+  friend void PrintTo(const RimCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class InitialBlockRim : public ScrapingTest, public ::testing::WithParamInterface<RimCase> {};
@@ -57,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                 0,
                 BlockGrid{1, 1, kS, 0.25f, 0.25f, 0.5f},
                 {{{0.0f, 0.25f}, {0.0f, 0.0f}, {0.25f, 0.0f}, {0.25f, 0.25f}, {0.0f, 0.25f}}}}),
-    [](const ::testing::TestParamInfo<RimCase>& info) { return info.param.name; });
+    test_names::ByName());
 
 TEST_F(ScrapingTest, SquareTopFaceIsWrittenBackToFrontWithTerrainWideUvs) {
   const BlockGeometry g = InitialBlock(1, 1, Grid3x3());

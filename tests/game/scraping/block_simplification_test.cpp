@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/scraping/line.h"
+#include "param_names.h"
 #include "scraping_test_support.h"
 
 namespace tulvane::brindle::testing {
@@ -31,8 +32,10 @@ TEST_F(ScrapingTest, LineThroughEqualPointsMeasuresFromThatPoint) {
 }
 
 struct MaskCase {
+  const char* name;
   IntPoint p;
   int mask;
+  friend void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BoundMask : public ScrapingTest, public ::testing::WithParamInterface<MaskCase> {};
@@ -43,12 +46,18 @@ TEST_P(BoundMask, SetsTheBitOfEachBoundLineThePointLiesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OnAndOneUnitInside, BoundMask,
-                         ::testing::Values(MaskCase{{100, 250}, 1}, MaskCase{{101, 250}, 0},
-                                           MaskCase{{300, 250}, 2}, MaskCase{{299, 250}, 0},
-                                           MaskCase{{150, 200}, 4}, MaskCase{{150, 201}, 0},
-                                           MaskCase{{150, 400}, 8}, MaskCase{{150, 399}, 0},
-                                           MaskCase{{100, 200}, 5}, MaskCase{{300, 400}, 10},
-                                           MaskCase{{99, 250}, 0}));
+                         ::testing::Values(MaskCase{"OnTheLeft", {100, 250}, 1},
+                                           MaskCase{"InsideTheLeft", {101, 250}, 0},
+                                           MaskCase{"OnTheRight", {300, 250}, 2},
+                                           MaskCase{"InsideTheRight", {299, 250}, 0},
+                                           MaskCase{"OnTheBottom", {150, 200}, 4},
+                                           MaskCase{"InsideTheBottom", {150, 201}, 0},
+                                           MaskCase{"OnTheTop", {150, 400}, 8},
+                                           MaskCase{"InsideTheTop", {150, 399}, 0},
+                                           MaskCase{"OnTheBottomLeftCorner", {100, 200}, 5},
+                                           MaskCase{"OnTheTopRightCorner", {300, 400}, 10},
+                                           MaskCase{"OutsideTheLeft", {99, 250}, 0}),
+                         test_names::ByName());
 
 TEST_F(ScrapingTest, PointNearABoundIsOnTheEdges) {
   SetBounds(0, 0, 100000, 100000);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "param_names.h"
 #include "scraping_test_support.h"
 
 namespace tulvane::brindle::testing {
@@ -13,6 +14,7 @@ namespace {
 struct Outline {
   std::string name;
   std::vector<glm::vec2> points;  // clockwise with Y up
+  friend void PrintTo(const Outline& c, std::ostream* os) { *os << c.name; }
 };
 
 std::vector<glm::vec3> WithOffset(const std::vector<glm::vec2>& points, int offset) {

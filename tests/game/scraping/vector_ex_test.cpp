@@ -5,14 +5,17 @@
 #include <cmath>
 #include <limits>
 
+#include "param_names.h"
 #include "scraping_test_support.h"
 
 namespace tulvane::brindle::testing {
 namespace {
 
 struct TruncationCase {
+  const char* name;
   float in;
   ClipperLib::cInt out;
+  friend void PrintTo(const TruncationCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class VectorExTruncation : public ScrapingTest,
@@ -26,11 +29,13 @@ TEST_P(VectorExTruncation, TruncatesTowardZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSigns, VectorExTruncation,
-                         ::testing::Values(TruncationCase{1.234567f, 123456},
-                                           TruncationCase{0.000009f, 0},
-                                           TruncationCase{0.000019f, 1},
-                                           TruncationCase{2.5f, 250000},
-                                           TruncationCase{0.25f, 25000}, TruncationCase{0.0f, 0}));
+                         ::testing::Values(TruncationCase{"SixDecimals", 1.234567f, 123456},
+                                           TruncationCase{"UnderOneUnit", 0.000009f, 0},
+                                           TruncationCase{"UnderTwoUnits", 0.000019f, 1},
+                                           TruncationCase{"WholeAndHalf", 2.5f, 250000},
+                                           TruncationCase{"Quarter", 0.25f, 25000},
+                                           TruncationCase{"Zero", 0.0f, 0}),
+                         test_names::ByName());
 
 TEST_F(ScrapingTest, IntegerPointConvertsBackInSinglePrecision) {
   const ClipperLib::IntPoint p{-123456, 2500000};

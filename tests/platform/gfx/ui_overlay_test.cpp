@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "param_names.h"
 #include "platform/core/asset.h"
 #include "platform/core/world.h"
 #include "platform/gfx/gfx.h"
@@ -38,7 +39,9 @@ std::string Str(Vec4 c) {
 // A screen size in points and how many framebuffer pixels one point has
 // (2 for a high-density window).
 struct Screenful {
+  const char* name;
   int width, height, pixelsPerPoint;
+  friend void PrintTo(const Screenful& c, std::ostream* os) { *os << c.name; }
 };
 
 class UiOverlayDraw : public ::testing::TestWithParam<Screenful> {
@@ -154,8 +157,10 @@ TEST_P(UiOverlayDraw, ButtonFaceAndTextShowThenTheSkyOnceHidden) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, UiOverlayDraw,
-                         ::testing::Values(Screenful{540, 960, 1}, Screenful{960, 540, 1},
-                                           Screenful{540, 960, 2}));
+                         ::testing::Values(Screenful{"Portrait", 540, 960, 1},
+                                           Screenful{"Landscape", 960, 540, 1},
+                                           Screenful{"HighDensityPortrait", 540, 960, 2}),
+                         test_names::ByName());
 
 }  // namespace
 }  // namespace plat

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "param_names.h"
 #include "platform/scene/dump.h"
 #include "platform/scene/scene_fixture.h"
 #include "platform/scene/scene_manager.h"
@@ -87,6 +88,7 @@ struct BadCase {
   const char* name;
   const char* scene;
   const char* expected;  // a part of the one message
+  friend void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BadContent : public SceneFiles, public ::testing::WithParamInterface<BadCase> {};
@@ -137,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"TemplateCycle", R"({"objects":[{"template":"templates/a.json"}]})", "reference cycle between templates"},
         BadCase{"BadLayer", R"({"objects":[{"name":"A","layer":40}]})", "object 'A': layer 40"},
         BadCase{"UnknownKey", R"({"objects":[{"name":"A","colour":1}]})", "object 'A': unknown key 'colour'"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_names::ByName());
 
 TEST_F(SceneFiles, CheckReportsEveryErrorOfAFile) {
   Write("scenes/two.json", R"({"objects":[{"name":"A","components":[{"type":"Nope"},{"type":"Part","fields":{"count":1.5}}]}]})");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "param_names.h"
 #include "platform/ui/ui_fixture.h"
 
 namespace ui_test {
@@ -7,8 +8,10 @@ namespace {
 using namespace plat;
 
 struct ScreenCase {
+  const char* name;
   int width, height;
   float scale;  // canvas scale with width and height matched evenly
+  friend void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Layout : public UiWorld, public ::testing::WithParamInterface<ScreenCase> {};
@@ -50,9 +53,11 @@ TEST_P(Layout, AnchoredElementsHoldTheirPlacesAcrossScreens) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, Layout,
-                         ::testing::Values(ScreenCase{540, 960, 1}, ScreenCase{1080, 1920, 2},
+                         ::testing::Values(ScreenCase{"SmallPortrait", 540, 960, 1},
+                                           ScreenCase{"LargePortrait", 1080, 1920, 2},
                                            // log-space halfway between 1920/540 and 1080/960
-                                           ScreenCase{1920, 1080, 2.0f}));
+                                           ScreenCase{"Landscape", 1920, 1080, 2.0f}),
+                         test_names::ByName());
 
 TEST_F(UiWorld, MatchingWidthOrHeightPicksTheAxisThatScales) {
   Input::Raw().SetScreenSize(1920, 1080);

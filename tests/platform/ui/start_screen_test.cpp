@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <imgui/imgui.h>
 
+#include "param_names.h"
 #include "platform/input/input.h"
 #include "platform/scene/loader.h"
 #include "platform/scene/scene_manager.h"
@@ -11,11 +12,18 @@ using namespace plat;
 
 // The demo start screen from the build list: a level label and a Start
 // button; pressing it hides the start panel, on any screen size.
-class StartScreen : public ::testing::TestWithParam<Vec2> {};
+struct ScreenSize {
+  const char* name;
+  Vec2 size;
+  friend void PrintTo(const ScreenSize& c, std::ostream* os) { *os << c.name; }
+};
+
+class StartScreen : public ::testing::TestWithParam<ScreenSize> {};
 
 TEST_P(StartScreen, PressingStartHidesThePanel) {
   World w;
-  Input::Raw().SetScreenSize(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y));
+  const Vec2 screen = GetParam().size;
+  Input::Raw().SetScreenSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
   SceneManager::LoadBuildList();
   int index = SceneManager::BuildIndexByName("StartScreen");
   ASSERT_GE(index, 0);
@@ -36,7 +44,7 @@ TEST_P(StartScreen, PressingStartHidesThePanel) {
 
   auto* button = panel->Tf().Find("StartButton")->Obj().GetComponent<RectTransform>();
   Vec2 at = button->GetScreenRect().Center();
-  EXPECT_LT(at.y, GetParam().y * 0.5f) << "the button sits in the lower half";
+  EXPECT_LT(at.y, screen.y * 0.5f) << "the button sits in the lower half";
   Input::Raw().PointerDown(at);
   tick();
   EXPECT_TRUE(panel->ActiveSelf());
@@ -48,7 +56,10 @@ TEST_P(StartScreen, PressingStartHidesThePanel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, StartScreen,
-                         ::testing::Values(Vec2(540, 960), Vec2(1080, 1920), Vec2(1920, 1080)));
+                         ::testing::Values(ScreenSize{"SmallPortrait", {540, 960}},
+                                           ScreenSize{"LargePortrait", {1080, 1920}},
+                                           ScreenSize{"Landscape", {1920, 1080}}),
+                         test_names::ByName());
 
 TEST(StartScreenFile, PassesTheContentCheck) {
   auto errors = CheckFile(AssetDatabase::Root() + "/scenes/start_screen.json");

@@ -1,0 +1,35 @@
+#pragma once
+// The sound card, through SDL2 audio: its callback pulls from a lock-free
+// ring that the game thread fills with what the mixer made. Open returns
+// null (and logs once why) on a machine with no audio device; the game then
+// runs silently.
+
+#include <memory>
+
+#include "platform/audio/audio_sink.h"
+#include "platform/audio/sample_ring.h"
+
+namespace plat {
+
+class AudioDevice : public AudioSink {
+ public:
+  static std::unique_ptr<AudioDevice> Open(int sampleRate);
+  ~AudioDevice() override;
+  AudioDevice(const AudioDevice&) = delete;
+  AudioDevice& operator=(const AudioDevice&) = delete;
+
+  void Write(const std::int16_t* samples, int frames) override;
+  void SetPaused(bool paused) override;
+
+  // Device callback side (SDL's thread).
+  void Fill(std::int16_t* out, int samples);
+
+ private:
+  explicit AudioDevice(int sampleRate);
+  std::uint32_t device_ = 0;
+  SampleRing ring_;
+  std::size_t prefill_ = 0;  // samples queued before sound starts again
+  bool waiting_ = true;      // refilling after a start or an underrun
+};
+
+}  // namespace plat

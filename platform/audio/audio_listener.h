@@ -1,0 +1,3 @@
+#pragma once
+// The listener lives beside the source, in audio_source.h.
+#include "platform/audio/audio_source.h"

@@ -1,0 +1,52 @@
+#include "platform/scene/loader.h"
+
+#include <filesystem>
+
+// `--check`: validates a scene, template, asset or build-list file by building
+// it into a scratch world that never runs a frame.
+
+namespace plat {
+
+std::vector<std::string> CheckFile(const std::string& path) {
+  std::string name = path;
+  std::string root = AssetDatabase::Root();
+  std::error_code ec;
+  auto rel = std::filesystem::relative(std::filesystem::absolute(path, ec), std::filesystem::absolute(root, ec), ec);
+  bool inAssets = !ec && !rel.empty() && rel.native().rfind("..", 0) != 0;
+  std::string assetPath = inAssets ? rel.string() : std::filesystem::absolute(path, ec).string();
+  try {
+    Json j = ReadJsonFile(path, name);
+    World scratch;
+    if (j.is_object() && j.contains("scenes")) {
+      std::vector<std::string> errors;
+      if (!j["scenes"].is_array()) return {name + ": \"scenes\" must be an array"};
+      for (std::size_t i = 0; i < j["scenes"].size(); ++i) {
+        const Json& e = j["scenes"][i];
+        std::string at = name + ": scene " + std::to_string(i);
+        if (!e.is_object() || !e.contains("path") || !e["path"].is_string()) {
+          errors.push_back(at + ": needs a \"path\"");
+          continue;
+        }
+        std::string p = e["path"].get<std::string>();
+        if (!std::filesystem::exists(AssetDatabase::Resolve(p), ec)) errors.push_back(at + ": '" + p + "': file not found");
+      }
+      return errors;
+    }
+    if (j.is_object() && j.contains("objects")) {
+      Scene* s = scratch.CreateScene(j.value("scene", std::filesystem::path(path).stem().string()), path);
+      BuildSceneObjects(scratch, *s, j, name);
+    } else if (j.is_object() && j.value("asset", "") == "Template") {
+      auto t = AssetDatabase::Load<Template>(assetPath);
+      Instantiate(*t);
+    } else {
+      AssetDatabase::Load(assetPath);
+    }
+  } catch (const ContentError& e) {
+    return e.Errors();
+  } catch (const std::exception& e) {
+    return {e.what()};
+  }
+  return {};
+}
+
+}  // namespace plat
