@@ -1,7 +1,8 @@
-// The main thread's share of an analytics event: one event made and the
-// frame that hands it over, on an empty world. Arg 0: events file only;
-// arg 1: with an endpoint nobody answers (the durable queue's synced append
-// and the retries on the worker thread). The worst frame is a counter.
+// The main thread's share of analytics: frames of an otherwise empty world
+// with an event made every N frames (second argument; a level result is one
+// per level, far rarer). First argument 0: the events file only; 1: with an
+// endpoint nobody answers, so every event also goes to the durable queue and
+// the worker keeps retrying. Median and worst frame are counters.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -37,12 +38,13 @@ void BM_AnalyticsEventFrame(benchmark::State& state) {
     if (state.range(0)) o.endpoint = "http://127.0.0.1:9/collect";  // nothing listens
     auto* s = w.CreateObject("Analytics")->AddComponent<KelAnalyticsService>();
     w.Tick(1.0 / 60);
-    int level = 0;
+    int frame = 0;
     for (auto _ : state) {
       auto t0 = std::chrono::steady_clock::now();
-      s->LevelFail(level++);
+      if (frame++ % state.range(1) == 0) s->LevelFail(frame);
       w.Tick(1.0 / 60);
-      us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+      auto t1 = std::chrono::steady_clock::now();
+      us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     }
     w.Quit();
   }
@@ -53,7 +55,12 @@ void BM_AnalyticsEventFrame(benchmark::State& state) {
     state.counters["worst_us"] = us.back();
   }
 }
-BENCHMARK(BM_AnalyticsEventFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(BM_AnalyticsEventFrame)
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({1, 30})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(3000);
 
 }  // namespace
 

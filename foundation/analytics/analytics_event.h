@@ -6,7 +6,6 @@
 // The id is random and unique, so a server can drop an event it was sent twice.
 
 #include <nlohmann/json.hpp>
-
 #include <optional>
 #include <random>
 #include <string>

@@ -10,7 +10,9 @@ namespace tulvane::analytics {
 
 KelAnalyticsSdk::KelAnalyticsSdk() = default;
 
-KelAnalyticsSdk::~KelAnalyticsSdk() { Shutdown(); }
+KelAnalyticsSdk::~KelAnalyticsSdk() {
+  Shutdown();
+}
 
 void KelAnalyticsSdk::Initialize(const KelAnalyticsConfig& config) {
   if (initialized_ || shutDown_) return;
@@ -28,8 +30,8 @@ void KelAnalyticsSdk::Initialize(const KelAnalyticsConfig& config) {
   if (files) log_.Open((fs::path(config_.folder) / "events.jsonl").string());
   if (!config_.endpoint.empty()) {
     if (std::string why = CheckAnalyticsEndpoint(config_.endpoint); !why.empty()) {
-      plat::Log::Errorf("analytics: endpoint refused: {}; events are only written to the events file",
-                        why);
+      plat::Log::Errorf(
+          "analytics: endpoint refused: {}; events are only written to the events file", why);
     } else {
       queue_.Open(files ? (fs::path(config_.folder) / "queue.jsonl").string() : std::string(),
                   static_cast<std::size_t>(std::max(1, config_.tunables.queueCapacity)));
@@ -110,5 +112,7 @@ std::size_t KelAnalyticsSdk::DeliveredCount() const {
 }  // namespace tulvane::analytics
 
 namespace tulvane::analytics {
-int KelAnalyticsSdk::FailedAttempts() const { return sender_ ? sender_->FailedAttempts() : 0; }
+int KelAnalyticsSdk::FailedAttempts() const {
+  return sender_ ? sender_->FailedAttempts() : 0;
+}
 }  // namespace tulvane::analytics

@@ -36,8 +36,8 @@ class KelAnalyticsSettings : public plat::Asset {
 
 // Per-world overrides, set before the service initializes.
 struct KelAnalyticsOptions {
-  std::string folder;    // empty: the user's data folder
-  std::string endpoint;  // empty: the settings' endpoint
+  std::string folder;                                    // empty: the user's data folder
+  std::string endpoint;                                  // empty: the settings' endpoint
   std::shared_ptr<const KelAnalyticsSettings> settings;  // none: the loaded settings asset
 };
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,7 +16,9 @@ namespace tulvane::analytics {
 namespace {
 namespace fs = std::filesystem;
 
-std::string Why(const std::string& what) { return what + ": " + std::strerror(errno); }
+std::string Why(const std::string& what) {
+  return what + ": " + std::strerror(errno);
+}
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
@@ -128,6 +131,61 @@ bool AppendFile::Append(const std::string& line, bool sync, std::string& error) 
     return false;
   }
   return true;
+}
+
+BackgroundSync::~BackgroundSync() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  cv_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+void BackgroundSync::Request(int fd) {
+  int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) {
+    ::fdatasync(fd);  // no descriptor to spare: sync here
+    return;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    pending_.push_back(copy);
+  }
+  if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+  cv_.notify_all();
+}
+
+void BackgroundSync::Wait() {
+  std::unique_lock lock(mutex_);
+  cv_.wait(lock, [&] { return pending_.empty() && running_ == 0; });
+}
+
+void BackgroundSync::Run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    cv_.wait(lock, [&] { return stopping_ || !pending_.empty(); });
+    if (pending_.empty()) return;  // stopping, and nothing left to sync
+    std::vector<int> batch;
+    batch.swap(pending_);
+    running_ = static_cast<int>(batch.size());
+    lock.unlock();
+    // One sync per file covers every write to it made before the sync.
+    std::vector<std::pair<dev_t, ino_t>> synced;
+    for (int fd : batch) {
+      struct stat st {};
+      bool known = ::fstat(fd, &st) == 0;
+      std::pair<dev_t, ino_t> file{st.st_dev, st.st_ino};
+      if (!known || std::find(synced.begin(), synced.end(), file) == synced.end()) {
+        ::fdatasync(fd);
+        if (known) synced.push_back(file);
+      }
+      ::close(fd);
+    }
+    lock.lock();
+    running_ = 0;
+    cv_.notify_all();
+  }
 }
 
 bool RewriteLines(const std::string& path, const std::vector<std::string>& lines,

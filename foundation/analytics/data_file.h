@@ -3,7 +3,10 @@
 // folder, appends that reach the disk, whole rewrites that are either
 // complete or absent after a crash, and setting a bad file aside.
 
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tulvane::analytics {
@@ -34,9 +37,38 @@ class AppendFile {
   bool IsOpen() const { return fd_ >= 0; }
   // `line` plus a line break in one write; with `sync`, on the disk before it returns.
   bool Append(const std::string& line, bool sync, std::string& error);
+  int Descriptor() const { return fd_; }
 
  private:
   int fd_ = -1;
+};
+
+// Brings written data to the disk on a thread of its own, so the frame
+// that wrote it does not wait for the disk. What a write() handed to the
+// kernel already survives the process being killed; the sync adds a power
+// loss or a system crash a moment later. The thread is made on first use
+// and finishes the syncs asked for before it is joined.
+class BackgroundSync {
+ public:
+  BackgroundSync() = default;
+  ~BackgroundSync();
+  BackgroundSync(const BackgroundSync&) = delete;
+  BackgroundSync& operator=(const BackgroundSync&) = delete;
+
+  // Syncs the file open as `fd` (through a duplicate: the caller may close it).
+  void Request(int fd);
+  // Returns once every sync asked for so far is done.
+  void Wait();
+
+ private:
+  void Run();
+
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  std::vector<int> pending_;
+  int running_ = 0;
+  bool stopping_ = false;
 };
 
 // Replaces `path` with exactly `lines` through a synced temporary file and a

@@ -23,7 +23,8 @@ bool KelEventLog::Open(const std::string& path) {
   if (bad) {
     setAside_ = SetAside(path, error);
     if (setAside_.empty()) {
-      plat::Log::Errorf("analytics: events file '{}' is corrupt (line {}) and {}", path, bad, error);
+      plat::Log::Errorf("analytics: events file '{}' is corrupt (line {}) and {}", path, bad,
+                        error);
       return false;
     }
     plat::Log::Errorf("analytics: events file '{}' is corrupt (line {}); set aside as '{}'", path,

@@ -58,20 +58,29 @@ void KelAnalyticsService::NewProgressionEvent(KelAnalyticsProgressionStatus prog
 
 int KelAnalyticsService::ConvertAdActionToSdk(KelAdAction adAction) {
   switch (adAction) {
-    case KelAdAction::Loaded: return 6;
-    case KelAdAction::Show: return 2;
-    case KelAdAction::Error: return 3;  // failed to show
-    default: return 0;
+    case KelAdAction::Loaded:
+      return 6;
+    case KelAdAction::Show:
+      return 2;
+    case KelAdAction::Error:
+      return 3;  // failed to show
+    default:
+      return 0;
   }
 }
 
 int KelAnalyticsService::ConvertAdTypeToSdk(KelAdType adType) {
   switch (adType) {
-    case KelAdType::Video: return 1;
-    case KelAdType::RewardedVideo: return 2;
-    case KelAdType::Interstitial: return 4;
-    case KelAdType::Banner: return 6;
-    default: return 0;
+    case KelAdType::Video:
+      return 1;
+    case KelAdType::RewardedVideo:
+      return 2;
+    case KelAdType::Interstitial:
+      return 4;
+    case KelAdType::Banner:
+      return 6;
+    default:
+      return 0;
   }
 }
 
@@ -82,17 +91,27 @@ int KelAnalyticsService::ConvertAdErrorToSdk(KelAdError noAdReason) {
 
 int KelAnalyticsService::ConvertProgressionStatusToSdk(KelAnalyticsProgressionStatus status) {
   switch (status) {
-    case KelAnalyticsProgressionStatus::Start: return 1;
-    case KelAnalyticsProgressionStatus::Success: return 2;  // complete
-    case KelAnalyticsProgressionStatus::Fail: return 3;
-    default: return 0;
+    case KelAnalyticsProgressionStatus::Start:
+      return 1;
+    case KelAnalyticsProgressionStatus::Success:
+      return 2;  // complete
+    case KelAnalyticsProgressionStatus::Fail:
+      return 3;
+    default:
+      return 0;
   }
 }
 
-void KelAnalyticsService::Update() { sdk_.Poll(); }
+void KelAnalyticsService::Update() {
+  sdk_.Poll();
+}
 
-void KelAnalyticsService::OnApplicationQuit() { sdk_.Shutdown(); }
+void KelAnalyticsService::OnApplicationQuit() {
+  sdk_.Shutdown();
+}
 
-void KelAnalyticsService::OnDestroy() { sdk_.Shutdown(); }
+void KelAnalyticsService::OnDestroy() {
+  sdk_.Shutdown();
+}
 
 }  // namespace tulvane::analytics

@@ -59,18 +59,26 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* use
   return n;
 }
 
-long Millis(double seconds) { return seconds > 0 ? static_cast<long>(seconds * 1000 + 0.5) : 0; }
+long Millis(double seconds) {
+  return seconds > 0 ? static_cast<long>(seconds * 1000 + 0.5) : 0;
+}
 
 }  // namespace
 
 const char* HttpErrorName(HttpError e) {
   switch (e) {
-    case HttpError::None: return "none";
-    case HttpError::Refused: return "refused";
-    case HttpError::Transport: return "transport";
-    case HttpError::Timeout: return "timeout";
-    case HttpError::TooLarge: return "too large";
-    case HttpError::Cancelled: return "cancelled";
+    case HttpError::None:
+      return "none";
+    case HttpError::Refused:
+      return "refused";
+    case HttpError::Transport:
+      return "transport";
+    case HttpError::Timeout:
+      return "timeout";
+    case HttpError::TooLarge:
+      return "too large";
+    case HttpError::Cancelled:
+      return "cancelled";
   }
   return "?";
 }
@@ -82,8 +90,8 @@ std::string CheckUrl(std::string_view url, const std::vector<std::string>& allow
     if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f)
       return shown + " holds a blank or a control character";
   auto sep = url.find("://");
-  bool schemeOk = sep != std::string_view::npos && sep > 0 &&
-                  std::isalpha(static_cast<unsigned char>(url[0]));
+  bool schemeOk =
+      sep != std::string_view::npos && sep > 0 && std::isalpha(static_cast<unsigned char>(url[0]));
   for (std::size_t i = 0; schemeOk && i < sep; ++i) {
     char c = url[i];
     schemeOk = std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
@@ -173,7 +181,8 @@ struct HttpClient::Worker {
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxResponseBytes));
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     std::string schemes;
-    for (const std::string& s : r.allowedSchemes) schemes += (schemes.empty() ? "" : ",") + Lower(s);
+    for (const std::string& s : r.allowedSchemes)
+      schemes += (schemes.empty() ? "" : ",") + Lower(s);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, schemes.c_str());
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, schemes.c_str());
     curl_easy_setopt(e, CURLOPT_USERAGENT, "brindle");
@@ -198,8 +207,8 @@ struct HttpClient::Worker {
     res.message = t.error[0] ? t.error : curl_easy_strerror(code);
     if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
       res.error = HttpError::TooLarge;
-      res.message = "the response is larger than " + std::to_string(t.request.maxResponseBytes) +
-                    " bytes";
+      res.message =
+          "the response is larger than " + std::to_string(t.request.maxResponseBytes) + " bytes";
     } else if (code == CURLE_OPERATION_TIMEDOUT) {
       res.error = HttpError::Timeout;
     } else if (code == CURLE_UNSUPPORTED_PROTOCOL || code == CURLE_URL_MALFORMAT) {
@@ -236,7 +245,8 @@ struct HttpClient::Worker {
         running.push_back(std::move(t));
       }
       for (HttpRequestId id : cancelled) {
-        auto it = std::find_if(running.begin(), running.end(), [&](auto& p) { return p->id == id; });
+        auto it =
+            std::find_if(running.begin(), running.end(), [&](auto& p) { return p->id == id; });
         if (it != running.end()) remove(it->get());
       }
       int active = 0;
@@ -264,7 +274,8 @@ struct HttpClient::Worker {
       int waitMs = 200;
       if (stop)
         waitMs = static_cast<int>(std::clamp<long long>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count() + 1, 1, 200));
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count() + 1, 1,
+            200));
       curl_multi_poll(multi, nullptr, 0, waitMs, nullptr);
     }
   }
@@ -272,7 +283,9 @@ struct HttpClient::Worker {
 
 HttpClient::HttpClient() : worker_(std::make_unique<Worker>()) {}
 
-HttpClient::~HttpClient() { Shutdown(std::chrono::milliseconds(0)); }
+HttpClient::~HttpClient() {
+  Shutdown(std::chrono::milliseconds(0));
+}
 
 HttpRequestId HttpClient::Send(HttpRequest request, HttpCallback done) {
   HttpRequestId id = nextId_++;
@@ -308,8 +321,8 @@ int HttpClient::Poll() {
   }
   int ran = 0;
   for (auto& [id, response] : done) {
-    auto it = std::find_if(callbacks_.begin(), callbacks_.end(),
-                           [&](auto& c) { return c.first == id; });
+    auto it =
+        std::find_if(callbacks_.begin(), callbacks_.end(), [&](auto& c) { return c.first == id; });
     if (it == callbacks_.end()) continue;  // cancelled
     HttpCallback cb = std::move(it->second);
     callbacks_.erase(it);
@@ -320,7 +333,8 @@ int HttpClient::Poll() {
 }
 
 void HttpClient::Cancel(HttpRequestId id) {
-  auto it = std::find_if(callbacks_.begin(), callbacks_.end(), [&](auto& c) { return c.first == id; });
+  auto it =
+      std::find_if(callbacks_.begin(), callbacks_.end(), [&](auto& c) { return c.first == id; });
   if (it == callbacks_.end()) return;
   callbacks_.erase(it);
   worker_->CancelTransfer(id);

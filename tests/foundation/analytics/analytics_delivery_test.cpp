@@ -49,7 +49,7 @@ TEST(AnalyticsDelivery, EventsOfAFrameArriveInBatchesWithTheirLines) {
   EXPECT_EQ(first.at("progression"), "Level-0");
   EXPECT_EQ(first.at("userId"), "u-1");
   EXPECT_TRUE(TickUntil(w, [&] { return s->Sdk().QueuedCount() == 0; }));
-  EXPECT_EQ(ReadText(data.Queue()), "") << "delivered events leave the queue file";
+  EXPECT_TRUE(PendingIds(data.Queue()).empty()) << "delivered events leave the queue file";
   EXPECT_EQ(s->Sdk().DeliveredCount(), 3u);
   EXPECT_EQ(w.ErrorCount(), 0);
 }
@@ -87,8 +87,8 @@ TEST(AnalyticsDelivery, PastTheQueueCapacityTheOldestAreDroppedAndTheRestArrive)
   auto settings = FastSettings();
   settings->queueCapacity = 3;
   plat::World w;
-  KelAnalyticsService* s = AddService(
-      w, data.Path(), "http://127.0.0.1:" + std::to_string(port) + "/collect", settings);
+  KelAnalyticsService* s =
+      AddService(w, data.Path(), "http://127.0.0.1:" + std::to_string(port) + "/collect", settings);
   w.Tick(kFrame);
   for (int i = 0; i < 5; ++i) s->LevelStart(i);
   EXPECT_EQ(s->Sdk().DroppedCount(), 2u);
@@ -142,7 +142,7 @@ TEST(AnalyticsDelivery, QuitDoesNotWaitLongForAHangingServerAndKeepsTheEventsQue
     w.Quit();
     EXPECT_EQ(gate.Waiting(), 1) << "quit returned while the server still held the request";
   }
-  EXPECT_EQ(Ids(ReadJsonLines(data.Queue())), Ids(ReadJsonLines(data.Events())))
+  EXPECT_EQ(PendingIds(data.Queue()), Ids(ReadJsonLines(data.Events())))
       << "the undelivered event waits for the next run";
   gate.Open();
 }
@@ -198,7 +198,7 @@ TEST(AnalyticsDelivery, EventsQueuedByAKilledProcessArriveAfterARestartUnchanged
 
   Strings made = Ids(ReadJsonLines(data.Events()));
   ASSERT_EQ(made.size(), 5u);
-  EXPECT_EQ(Ids(ReadJsonLines(data.Queue())), made);
+  EXPECT_EQ(PendingIds(data.Queue()), made);
   Collector c;
   ASSERT_TRUE(c.Start(port));
   plat::World w;

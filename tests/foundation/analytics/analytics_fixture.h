@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -45,6 +46,22 @@ inline std::vector<json> ReadJsonLines(const fs::path& p) {
 inline std::vector<std::string> Ids(const std::vector<json>& events) {
   std::vector<std::string> ids;
   for (const json& e : events) ids.push_back(e.at("id").get<std::string>());
+  return ids;
+}
+
+// The ids a queue file still holds: its events less those in its
+// {"remove":[...]} lines, in order.
+inline std::vector<std::string> PendingIds(const fs::path& queue) {
+  std::vector<std::string> ids, removed;
+  for (const json& line : ReadJsonLines(queue)) {
+    if (line.contains("remove"))
+      for (const json& id : line.at("remove")) removed.push_back(id.get<std::string>());
+    else
+      ids.push_back(line.at("id").get<std::string>());
+  }
+  std::erase_if(ids, [&](const std::string& id) {
+    return std::find(removed.begin(), removed.end(), id) != removed.end();
+  });
   return ids;
 }
 

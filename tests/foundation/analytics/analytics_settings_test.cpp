@@ -64,7 +64,10 @@ TEST(AnalyticsFolder, FollowsXdgDataHomeElseHome) {
   EXPECT_EQ(DefaultAnalyticsFolder(), "/home/r/.local/share/brindle/analytics");
   ::unsetenv("HOME");
   EXPECT_EQ(DefaultAnalyticsFolder(), "");
-  if (xdg.empty()) ::unsetenv("XDG_DATA_HOME"); else ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+  if (xdg.empty())
+    ::unsetenv("XDG_DATA_HOME");
+  else
+    ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
   if (!home.empty()) ::setenv("HOME", home.c_str(), 1);
 }
 

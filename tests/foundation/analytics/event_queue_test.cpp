@@ -35,7 +35,37 @@ TEST(EventQueue, WhatIsPushedIsThereAfterReopeningAndRemovalsStick) {
   EXPECT_EQ(q.Front(2).size(), 2u);
   q.Remove({"a", "c", "d"});
   EXPECT_TRUE(q.Empty());
-  EXPECT_EQ(ReadText(data.Queue()), "");
+  EXPECT_TRUE(PendingIds(data.Queue()).empty());
+  KelEventQueue again;
+  again.Open(data.Queue().string(), 10);
+  EXPECT_TRUE(again.Empty());
+  EXPECT_EQ(ReadText(data.Queue()), "") << "opening leaves only what is queued";
+}
+
+TEST(EventQueue, ALongLogOfRemovalsIsRewrittenShort) {
+  DataFolder data;
+  KelEventQueue q;
+  q.Open(data.Queue().string(), 2);
+  for (int i = 0; i < 200; ++i) {
+    q.Push(Event("e" + std::to_string(i)));
+    if (i % 2) q.Remove({"e" + std::to_string(i - 1), "e" + std::to_string(i)});
+  }
+  q.Push(Event("last"));
+  EXPECT_LE(ReadJsonLines(data.Queue()).size(), 4u * 2 + 64 + 1);
+  EXPECT_EQ(PendingIds(data.Queue()), (Strings{"last"}));
+  EXPECT_EQ(QueuedIds(q), (Strings{"last"}));
+}
+
+TEST(EventQueue, ARemoveLineThatIsNotAListOfIdsIsCorrupt) {
+  DataFolder data;
+  WriteText(data.Queue(), Event("a").line + "\n{\"remove\":[1]}\n");
+  plat::World w;
+  plat::LogCapture log;
+  KelEventQueue q;
+  q.Open(data.Queue().string(), 10);
+  EXPECT_EQ(QueuedIds(q), (Strings{"a"}));
+  EXPECT_EQ(log.Messages(plat::LogLevel::kError).size(), 1u);
+  EXPECT_FALSE(q.SetAsidePath().empty());
 }
 
 TEST(EventQueue, PastItsCapacityTheOldestAreDroppedAndCounted) {
@@ -46,6 +76,7 @@ TEST(EventQueue, PastItsCapacityTheOldestAreDroppedAndCounted) {
     for (auto id : {"a", "b", "c", "d", "e"}) q.Push(Event(id));
     EXPECT_EQ(q.DroppedCount(), 2u);
     EXPECT_EQ(QueuedIds(q), (Strings{"c", "d", "e"}));
+    EXPECT_EQ(PendingIds(data.Queue()), (Strings{"c", "d", "e"}));
   }
   KelEventQueue q;
   q.Open(data.Queue().string(), 2);  // a smaller cap than the file holds
@@ -55,7 +86,8 @@ TEST(EventQueue, PastItsCapacityTheOldestAreDroppedAndCounted) {
 
 TEST(EventQueue, ACorruptQueueIsSetAsideAndItsGoodEventsKept) {
   DataFolder data;
-  const std::string bad = Event("a").line + "\n[1,2]\n" + Event("b").line + "\n{\"kind\":\"no id\"}\n" +
+  const std::string bad = Event("a").line + "\n[1,2]\n" + Event("b").line +
+                          "\n{\"kind\":\"no id\"}\n" +
                           Event("c").line.substr(0, 9);  // torn by a crash mid-write
   WriteText(data.Queue(), bad);
   plat::World w;

@@ -76,9 +76,8 @@ TEST_F(HttpClientTest, GetReadsTheBodyAndAnErrorStatusIsAnAnswerNotOk) {
   srv.server.Get("/text", [](const httplib::Request&, httplib::Response& res) {
     res.set_content("hello", "text/plain");
   });
-  srv.server.Get("/broken", [](const httplib::Request&, httplib::Response& res) {
-    res.status = 500;
-  });
+  srv.server.Get("/broken",
+                 [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
   ASSERT_TRUE(srv.Start());
   HttpRequest ok;
   ok.url = srv.Url("/text");
