@@ -14,8 +14,4 @@ namespace plat {
 // Throws std::runtime_error when a shader does not compile or link.
 std::unique_ptr<Renderer> CreateGlRenderer(const std::string& shaderDir, bool gles = false);
 
-// Two bars in the top left corner, drawn with scissored clears: frame time
-// (full width at 33 ms, a notch at 16.7 ms) and draw calls (full at 100).
-void DrawStatsBars(const FrameStats& stats, double frameMs, int width, int height);
-
 }  // namespace plat

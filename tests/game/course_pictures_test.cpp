@@ -27,8 +27,8 @@ constexpr int kW = 180, kH = 320;  // a third of the phone's 540 x 960, same sha
 constexpr long kFrames[] = {20, 240, 600, 1000, 1400, 1800};
 
 struct Difference {
-  double meanAbs = 0;     // over all channels, 0-255
-  double farShare = 0;    // share of pixels with a channel more than 48 apart
+  double meanAbs = 0;   // over all channels, 0-255
+  double farShare = 0;  // share of pixels with a channel more than 48 apart
 };
 
 Difference Compare(const PixelImage& a, const PixelImage& b) {
@@ -85,9 +85,10 @@ TEST(CoursePictures, AutopilotRaceLooksAsBefore) {
     ASSERT_EQ(ref.width, img.width);
     ASSERT_EQ(ref.height, img.height);
     Difference d = Compare(img, ref);
-    EXPECT_LT(d.meanAbs, 1.5) << name;
-    EXPECT_LT(d.farShare, 0.004) << name;
-    if (d.meanAbs >= 1.5 || d.farShare >= 0.004)
+    // A racer is about 0.3% of the picture: one missing fails.
+    EXPECT_LT(d.meanAbs, 0.5) << name;
+    EXPECT_LT(d.farShare, 0.001) << name;
+    if (d.meanAbs >= 0.5 || d.farShare >= 0.001)
       img.WritePng((std::filesystem::temp_directory_path() / ("brindle_" + name)).string());
   }
   EXPECT_EQ(world.ErrorCount(), 0);

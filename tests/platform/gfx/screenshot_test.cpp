@@ -97,7 +97,7 @@ TEST_F(HeadlessDraw, BoxOnPlaneUnderSky) {
   ASSERT_TRUE(img.WritePng(png));
   EXPECT_GT(std::filesystem::file_size(png), 100u);
   std::remove(png.c_str());
-  EXPECT_GE(renderer_->Stats().drawCalls, 3);  // sky, ground, box
+  EXPECT_EQ(renderer_->Stats().drawCalls, 2);  // the sky; ground and box merged
 }
 
 TEST_F(HeadlessDraw, WaterReadsAsBlueAndMoves) {
@@ -128,8 +128,10 @@ TEST_F(HeadlessDraw, TrailsLinesAndParticlesShow) {
   ps->startSize = 0.3f;
   ps->Play();
   world_.Tick(1.0 / 60);
-  Draw();
-  EXPECT_EQ(renderer_->Stats().drawCalls, before + 1);
+  PixelImage withBurst = Draw();
+  // Unlit effects share one draw: the particles join the line's.
+  EXPECT_EQ(renderer_->Stats().drawCalls, before);
+  EXPECT_NE(withBurst.rgba, img.rgba);
 }
 
 TEST_F(HeadlessDraw, GrowingMeshUploadsOnlyItsNewRing) {
@@ -155,14 +157,14 @@ TEST_F(HeadlessDraw, GrowingMeshUploadsOnlyItsNewRing) {
   for (int k = 0; k < 200; ++k) ring(k);
   AddMesh(world_, "Curl", mesh, {1, 0.5f, 0.2f, 1}, {0, 0, 0});
   Draw();
-  ring(200);
-  Draw();  // a growing mesh leaves batching and gets its own buffers
   std::size_t first = renderer_->Stats().uploadedBytes;
-  ring(201);
-  Draw();
-  std::size_t grown = renderer_->Stats().uploadedBytes;
-  EXPECT_GT(grown, 0u);
-  EXPECT_LT(grown * 20, first);  // one ring, not the whole mesh
+  for (int k = 200; k < 203; ++k) {
+    ring(k);
+    Draw();  // a growing mesh stays in its chunk and uploads what it touched
+    std::size_t grown = renderer_->Stats().uploadedBytes;
+    EXPECT_GT(grown, 0u);
+    EXPECT_LT(grown * 20, first);  // one ring, not the whole mesh
+  }
   Draw();
   EXPECT_EQ(renderer_->Stats().uploadedBytes, 0u);
 }
