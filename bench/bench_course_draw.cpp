@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 #include "apps/brindle/autopilot.h"
@@ -37,8 +38,16 @@ double Percentile(std::vector<double> v, double p) {
   return v[i];
 }
 
+// CPU time of the whole process (llvmpipe's threads too): the work of a
+// frame, less sensitive than wall time to a machine shared with others.
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 struct Race {
-  std::vector<double> draws, triangles, frameMs;
+  std::vector<double> draws, triangles, frameMs, cpuMs;
   void Report(benchmark::State& state) const {
     state.counters["draws_median"] = Percentile(draws, 0.5);
     state.counters["draws_worst"] = Percentile(draws, 1);
@@ -46,9 +55,11 @@ struct Race {
     state.counters["frame_ms_median"] = Percentile(frameMs, 0.5);
     state.counters["frame_ms_p99"] = Percentile(frameMs, 0.99);
     state.counters["frame_ms_worst"] = Percentile(frameMs, 1);
+    state.counters["cpu_ms_median"] = Percentile(cpuMs, 0.5);
+    state.counters["cpu_ms_p99"] = Percentile(cpuMs, 0.99);
     // The opening seconds, where the blocks are placed.
-    std::vector<double> opening(frameMs.begin(), frameMs.begin() + std::min<std::size_t>(
-                                                                        180, frameMs.size()));
+    std::vector<double> opening(frameMs.begin(),
+                                frameMs.begin() + std::min<std::size_t>(180, frameMs.size()));
     state.counters["opening_ms_p99"] = Percentile(opening, 0.99);
   }
 };
@@ -66,21 +77,22 @@ Race RunRace(Renderer& renderer, int width, int height, Present present) {
   UiOverlay ui(renderer, *Ui().Drawer());
   double lastMs = 0;
   StatsOverlay statsOverlay(AssetDatabase::Root() + "/shaders");
-  int stats = renderer.AddOverlay(
-      [&](int w, int h) { statsOverlay.Draw(renderer, lastMs, w, h); });
+  int stats = renderer.AddOverlay([&](int w, int h) { statsOverlay.Draw(renderer, lastMs, w, h); });
   Input::Raw().SetScreenSize(width, height);
   brindle_app::Autopilot autopilot;
   Race race;
   for (int f = 0; f < kRaceFrames; ++f) {
     auto start = std::chrono::steady_clock::now();
+    double cpuStart = ProcessCpuMs();
     autopilot.Feed(world, Input::Raw());
     Input::BeginFrame(1.0f / 60);
     world.Tick(1.0 / 60);
     renderer.Render(world, width, height);
     present();
-    lastMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                 .count();
+    lastMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     race.frameMs.push_back(lastMs);
+    race.cpuMs.push_back(ProcessCpuMs() - cpuStart);
     race.draws.push_back(renderer.Stats().drawCalls);
     race.triangles.push_back(renderer.Stats().triangles);
   }

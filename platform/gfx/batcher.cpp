@@ -157,8 +157,7 @@ void MeshBatcher::Update(const RenderData& data) {
     const Mat4& model = r->Tf().LocalToWorld();
     bool blend = material->color.w < 1;
 
-    auto [it, added] =
-        tracks_.try_emplace(r, Track{model, settings_.stillFramesToMerge, frame_, nullptr});
+    auto [it, added] = tracks_.try_emplace(r, Track{model, settings_.stillFramesToMerge, frame_});
     Track& t = it->second;
     if (!added) {
       t.stillFrames = t.model == model ? t.stillFrames + 1 : 0;
@@ -170,11 +169,12 @@ void MeshBatcher::Update(const RenderData& data) {
       singles.push_back({material->shader, blend, material->color, model, f->mesh, nullptr});
       ++stats_.singleRenderers;
       stats_.triangles += static_cast<int>(f->mesh->IndexCount() / 3);
+      t.key = nullptr;
       t.chunk = nullptr;
       continue;
     }
     bool moving = t.stillFrames < settings_.stillFramesToMerge;
-    const ChunkKey* key = t.chunk;
+    const ChunkKey* key = t.key;
     // A member keeps its chunk while shader, blending and motion hold; a
     // still one is placed by its centre when it joins.
     if (!key || std::get<0>(*key) != material->shader || std::get<1>(*key) != blend ||
@@ -189,10 +189,11 @@ void MeshBatcher::Update(const RenderData& data) {
         std::get<4>(k) = static_cast<int>(cell.y);
         std::get<5>(k) = static_cast<int>(cell.z);
       }
-      key = &chunks_.try_emplace(std::move(k)).first->first;
-      t.chunk = key;
+      auto chunk = chunks_.try_emplace(std::move(k)).first;
+      t.key = &chunk->first;
+      t.chunk = &chunk->second;
     }
-    Place(chunks_.find(*key)->second, r, f->mesh, model, material->color);
+    Place(*t.chunk, r, f->mesh, model, material->color);
     ++stats_.mergedRenderers;
     stats_.movingRenderers += moving;
   }
@@ -234,8 +235,8 @@ void MeshBatcher::Update(const RenderData& data) {
     }
     c.changed = c.relayIndices = c.fresh = false;
     stats_.triangles += static_cast<int>(c.geometry->indices.size() / 3);
-    items_.push_back({std::get<0>(it->first), std::get<1>(it->first), Vec4(1), Mat4(1), nullptr,
-                      c.geometry});
+    items_.push_back(
+        {std::get<0>(it->first), std::get<1>(it->first), Vec4(1), Mat4(1), nullptr, c.geometry});
     ++it;
   }
   stats_.chunks = static_cast<int>(chunks_.size());

@@ -31,7 +31,7 @@ class MeshRenderer;
 class RenderData;
 
 struct BatchSettings {
-  float cellSize = 64;  // cells centred on the origin
+  float cellSize = 64;                     // cells centred on the origin
   std::uint32_t maxMergedVertices = 4096;  // per member mesh
   int stillFramesToMerge = 30;             // frames without moving before joining a still chunk
 };
@@ -78,7 +78,8 @@ class MeshBatcher {
     std::uint32_t firstIndex = 0, indexCount = 0;
     std::uint64_t seen = 0;  // the last frame it belonged here
   };
-  using ChunkKey = std::tuple<std::string, bool, bool, int, int, int>;  // shader, blend, moving, cell
+  using ChunkKey =
+      std::tuple<std::string, bool, bool, int, int, int>;  // shader, blend, moving, cell
   struct Chunk {
     std::vector<Member> members;  // in joining order
     std::unordered_map<const MeshRenderer*, std::size_t> index;
@@ -91,7 +92,8 @@ class MeshBatcher {
     Mat4 model;
     int stillFrames;
     std::uint64_t frame;
-    const ChunkKey* chunk = nullptr;  // where it is merged, if it is
+    const ChunkKey* key = nullptr;  // where it is merged, if it is
+    Chunk* chunk = nullptr;
   };
 
   void Place(Chunk& c, const MeshRenderer* r, const std::shared_ptr<Mesh>& mesh, const Mat4& model,

@@ -37,7 +37,7 @@ class EffectBatcher {
   void AppendMesh(const Mesh& mesh, Vec4 color, const std::string& shader);
 
   std::vector<EffectItem> items_;
-  std::vector<std::shared_ptr<OwnedGeometry>> pool_;  // geometry reused frame to frame
+  std::vector<std::shared_ptr<OwnedGeometry>> pool_;               // geometry reused frame to frame
   std::unordered_map<const void*, std::shared_ptr<Mesh>> strips_;  // baking room per strip
   std::uint64_t frame_ = 0;
   std::unordered_map<const void*, std::uint64_t> stripSeen_;

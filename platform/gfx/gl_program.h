@@ -12,8 +12,8 @@ namespace plat {
 struct GlProgram {
   GLuint id = 0;
   GLint model = -1, viewProjection = -1, normalMatrix = -1, color = -1, lightDirection = -1,
-        lightColor = -1, skyColor = -1, cameraPosition = -1, time = -1,
-        inverseViewProjection = -1, zenith = -1, horizon = -1;
+        lightColor = -1, skyColor = -1, cameraPosition = -1, time = -1, inverseViewProjection = -1,
+        zenith = -1, horizon = -1;
 
   // Prepends the version line for GLSL 330 core or (`gles`) ES 300. Throws
   // std::runtime_error when a file cannot be read or the program does not

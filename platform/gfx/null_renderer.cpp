@@ -3,8 +3,8 @@
 #include <chrono>
 
 #include "platform/core/world.h"
-#include "platform/gfx/renderer.h"
 #include "platform/gfx/effect_batch.h"
+#include "platform/gfx/renderer.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_data.h"
 

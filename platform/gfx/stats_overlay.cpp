@@ -16,26 +16,46 @@ constexpr int kGlyphW = 3, kGlyphH = 5;
 // Rows of three pixels, top first, high bit on the left.
 std::array<std::uint8_t, kGlyphH> Glyph(char c) {
   switch (c) {
-    case '0': return {7, 5, 5, 5, 7};
-    case '1': return {2, 6, 2, 2, 7};
-    case '2': return {7, 1, 7, 4, 7};
-    case '3': return {7, 1, 7, 1, 7};
-    case '4': return {5, 5, 7, 1, 1};
-    case '5': return {7, 4, 7, 1, 7};
-    case '6': return {7, 4, 7, 5, 7};
-    case '7': return {7, 1, 1, 2, 2};
-    case '8': return {7, 5, 7, 5, 7};
-    case '9': return {7, 5, 7, 1, 7};
-    case '.': return {0, 0, 0, 0, 2};
-    case 'A': return {2, 5, 7, 5, 5};
-    case 'D': return {6, 5, 5, 5, 6};
-    case 'I': return {7, 2, 2, 2, 7};
-    case 'M': return {5, 7, 7, 5, 5};
-    case 'R': return {6, 5, 6, 5, 5};
-    case 'S': return {3, 4, 2, 1, 6};
-    case 'T': return {7, 2, 2, 2, 2};
-    case 'W': return {5, 5, 7, 7, 5};
-    default: return {0, 0, 0, 0, 0};
+    case '0':
+      return {7, 5, 5, 5, 7};
+    case '1':
+      return {2, 6, 2, 2, 7};
+    case '2':
+      return {7, 1, 7, 4, 7};
+    case '3':
+      return {7, 1, 7, 1, 7};
+    case '4':
+      return {5, 5, 7, 1, 1};
+    case '5':
+      return {7, 4, 7, 1, 7};
+    case '6':
+      return {7, 4, 7, 5, 7};
+    case '7':
+      return {7, 1, 1, 2, 2};
+    case '8':
+      return {7, 5, 7, 5, 7};
+    case '9':
+      return {7, 5, 7, 1, 7};
+    case '.':
+      return {0, 0, 0, 0, 2};
+    case 'A':
+      return {2, 5, 7, 5, 5};
+    case 'D':
+      return {6, 5, 5, 5, 6};
+    case 'I':
+      return {7, 2, 2, 2, 7};
+    case 'M':
+      return {5, 7, 7, 5, 5};
+    case 'R':
+      return {6, 5, 6, 5, 5};
+    case 'S':
+      return {3, 4, 2, 1, 6};
+    case 'T':
+      return {7, 2, 2, 2, 2};
+    case 'W':
+      return {5, 5, 7, 7, 5};
+    default:
+      return {0, 0, 0, 0, 0};
   }
 }
 
@@ -52,13 +72,18 @@ void Quad(OwnedGeometry& g, float x0, float y0, float x1, float y1, Vec4 color) 
 
 std::string StatsLine(int row, const FrameStats& stats, double frameMs) {
   switch (row) {
-    case 0: return fmt::format("{:.1f} MS", frameMs);
-    case 1: return fmt::format("{} DRAWS", stats.drawCalls);
-    default: return fmt::format("{} TRIS", stats.triangles);
+    case 0:
+      return fmt::format("{:.1f} MS", frameMs);
+    case 1:
+      return fmt::format("{} DRAWS", stats.drawCalls);
+    default:
+      return fmt::format("{} TRIS", stats.triangles);
   }
 }
 
-int StatsUnit(int height) { return std::max(2, height / 320); }
+int StatsUnit(int height) {
+  return std::max(2, height / 320);
+}
 
 OwnedGeometry BuildStatsPanel(const FrameStats& stats, double frameMs, int width, int height) {
   OwnedGeometry g;
@@ -101,7 +126,9 @@ StatsOverlay::StatsOverlay(const std::string& shaderDir, bool gles) : gl_(std::m
   gl_->program.Load(shaderDir, "mesh.vert", "unlit.frag", gles);
 }
 
-StatsOverlay::~StatsOverlay() { gl_->program.Release(); }
+StatsOverlay::~StatsOverlay() {
+  gl_->program.Release();
+}
 
 void StatsOverlay::Draw(Renderer& renderer, double frameMs, int width, int height) {
   // Counted before it is built, so the figure shown includes this draw.

@@ -191,7 +191,8 @@ TEST(MeshBatcher, EditedBlockIsPatchedInWorldSpaceInTheFrameItChanges) {
 // Vertex bytes a partial upload of `g` sends: positions, normals, colours.
 std::size_t DirtyVertexBytes(const std::shared_ptr<OwnedGeometry>& g) {
   std::size_t bytes = 0;
-  for (IndexRange r : ViewOf(g).DirtyVertexSpans()) bytes += r.Count() * (2 * sizeof(Vec3) + sizeof(Vec4));
+  for (IndexRange r : ViewOf(g).DirtyVertexSpans())
+    bytes += r.Count() * (2 * sizeof(Vec3) + sizeof(Vec4));
   return bytes;
 }
 
@@ -278,7 +279,8 @@ TEST(MeshBatcher, ChunkMostlyDeadRoomIsLaidAnew) {
   MeshBatcher b;
   b.Update(RenderData::Get());
   std::size_t before = b.Items()[0].merged->positions.size();
-  for (std::size_t i = 100; i < g.blocks.size(); ++i) g.RendererOf(static_cast<int>(i)).SetEnabled(false);
+  for (std::size_t i = 100; i < g.blocks.size(); ++i)
+    g.RendererOf(static_cast<int>(i)).SetEnabled(false);
   b.Update(RenderData::Get());
   EXPECT_EQ(b.Stats().chunksRebuilt, 1);
   EXPECT_LT(b.Items()[0].merged->positions.size() * 8, before);
@@ -298,11 +300,21 @@ TEST(MeshBatcher, ManyEditsKeepTheChunksExact) {
     for (int e = 0; e < 6; ++e) {
       int i = static_cast<int>(rng() % g.blocks.size());
       switch (rng() % 5) {
-        case 0: Remesh(g.MeshOf(i), static_cast<int>(rng() % 30)); break;
-        case 1: Remesh(g.MeshOf(i), -static_cast<int>(rng() % 5)); break;
-        case 2: g.blocks[i]->Tf().SetPosition({float(rng() % 12), 2, float(rng() % 12)}); break;
-        case 3: g.RendererOf(i).SetSharedMaterial(other); break;
-        case 4: g.RendererOf(i).SetEnabled(!g.RendererOf(i).Enabled()); break;
+        case 0:
+          Remesh(g.MeshOf(i), static_cast<int>(rng() % 30));
+          break;
+        case 1:
+          Remesh(g.MeshOf(i), -static_cast<int>(rng() % 5));
+          break;
+        case 2:
+          g.blocks[i]->Tf().SetPosition({float(rng() % 12), 2, float(rng() % 12)});
+          break;
+        case 3:
+          g.RendererOf(i).SetSharedMaterial(other);
+          break;
+        case 4:
+          g.RendererOf(i).SetEnabled(!g.RendererOf(i).Enabled());
+          break;
       }
     }
     b.Update(RenderData::Get());

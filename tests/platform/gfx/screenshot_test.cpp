@@ -134,6 +134,25 @@ TEST_F(HeadlessDraw, TrailsLinesAndParticlesShow) {
   EXPECT_NE(withBurst.rgba, img.rgba);
 }
 
+TEST_F(HeadlessDraw, StatsOverlayDrawsItsPanelInOneCall) {
+  AddMesh(world_, "Ground", MakePlaneMesh(), {0.3f, 0.8f, 0.3f, 1}, {0, 0, 0}, Vec3(3));
+  Draw();
+  int scene = renderer_->Stats().drawCalls;
+  StatsOverlay stats(ShaderDir());
+  int id = renderer_->AddOverlay([&](int w, int h) { stats.Draw(*renderer_, 12.5, w, h); });
+  PixelImage img = Draw();
+  renderer_->RemoveOverlay(id);
+  EXPECT_EQ(renderer_->Stats().drawCalls, scene + 1);
+  // The dark panel in the top left corner, with white text on it.
+  Vec4 corner = img.At(0, 0);
+  EXPECT_NEAR(corner.x, 0.1f, 0.02f);
+  EXPECT_NEAR(corner.z, 0.1f, 0.02f);
+  int unit = StatsUnit(kH), white = 0;
+  for (int y = unit; y < unit * 6; ++y)
+    for (int x = unit; x < unit * 12; ++x) white += img.At(x, y).x > 0.95f;
+  EXPECT_GT(white, unit * unit * 4);  // "1" and "2" of 12.5 at least
+}
+
 TEST_F(HeadlessDraw, GrowingMeshUploadsOnlyItsNewRing) {
   auto mesh = Mesh::Create("curl");
   mesh->MarkDynamic();
