@@ -120,38 +120,31 @@ class GlRenderer : public Renderer {
     view.position = cam.Tf().Position();
     view.sky = Vec3(cam.backgroundColor);
 
-    // Sky: overhead the camera's background colour, a pale band at the horizon.
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glUseProgram(sky_.id);
-    Mat4 inv = glm::inverse(view.viewProjection);
-    glUniformMatrix4fv(sky_.inverseViewProjection, 1, GL_FALSE, &inv[0][0]);
     Vec3 horizon = glm::mix(view.sky, Vec3(1), 0.65f);
-    glUniform3fv(sky_.zenith, 1, &view.sky[0]);
-    glUniform3fv(sky_.horizon, 1, &horizon[0]);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.drawCalls;
-    ++stats_.triangles;
-
+    skyHorizon_ = horizon;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     // Left-handed view with +Z ahead: the meshes' outward faces wind clockwise on screen.
     glFrontFace(GL_CW);
-    skyHorizon_ = horizon;
 
-    // Meshes and chunks, grouped by shader, the opaque ones of each first.
+    // Meshes and chunks: the opaque ones first, grouped by shader.
     std::vector<const DrawItem*> items;
     for (const DrawItem& it : batcher_.Items()) items.push_back(&it);
     std::stable_sort(items.begin(), items.end(), [](const DrawItem* a, const DrawItem* b) {
-      return std::tie(a->shader, a->blend) < std::tie(b->shader, b->blend);
+      return std::tie(a->blend, a->shader) < std::tie(b->blend, b->shader);
     });
+    bool skyDrawn = false;
     for (const DrawItem* it : items) {
+      if (it->blend && !skyDrawn) {
+        DrawSky(view, horizon);
+        skyDrawn = true;
+      }
       GeometryView g = it->mesh ? GeometryView::Of(it->mesh) : ViewOf(it->merged);
       SetBlend(it->blend);
       Draw(g, it->model, it->color, it->shader, view);
     }
+    if (!skyDrawn) DrawSky(view, horizon);
 
     // Strips and particles: blended, both faces.
     glDisable(GL_CULL_FACE);
@@ -163,6 +156,26 @@ class GlRenderer : public Renderer {
     glDepthMask(GL_TRUE);
     SetBlend(false);
     glBindVertexArray(0);
+  }
+
+  // Overhead the camera's background colour, a pale band at the horizon; at
+  // the far plane after the opaque draws (and before the blended ones), so
+  // only the pixels nothing covers are shaded.
+  void DrawSky(const CameraView& view, Vec3 horizon) {
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glUseProgram(sky_.id);
+    Mat4 inv = glm::inverse(view.viewProjection);
+    glUniformMatrix4fv(sky_.inverseViewProjection, 1, GL_FALSE, &inv[0][0]);
+    glUniform3fv(sky_.zenith, 1, &view.sky[0]);
+    glUniform3fv(sky_.horizon, 1, &horizon[0]);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    ++stats_.drawCalls;
+    ++stats_.triangles;
   }
 
   void SetBlend(bool on) {
