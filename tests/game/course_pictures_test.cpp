@@ -2,11 +2,13 @@
 // replayed, every frame drawn as in a run: the frames below must look like
 // the reference pictures in tests/data/course_pictures/ (taken from the
 // renderer before its draws were batched), within a small tolerance for
-// edges that rasterise a pixel apart. BRINDLE_WRITE_COURSE_PICTURES=<dir>
+// edges that rasterise a pixel apart, and no frame may take more than 30
+// draw calls. BRINDLE_WRITE_COURSE_PICTURES=<dir>
 // writes the pictures there instead of comparing.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -67,11 +69,13 @@ TEST(CoursePictures, AutopilotRaceLooksAsBefore) {
   input.Play(std::string(BRINDLE_TEST_DATA) + "/course_autopilot.json");
 
   long frame = 0;
+  int worstDraws = 0;
   for (long shot : kFrames) {
     while (frame < shot) {
       world.Tick(input.BeginFrame(1.0 / 60));
       ++frame;
       renderer->Render(world, kW, kH);
+      worstDraws = std::max(worstDraws, renderer->Stats().drawCalls);
     }
     PixelImage img = renderer->ReadPixels();
     std::string name = "frame_" + std::to_string(shot) + ".png";
@@ -92,6 +96,8 @@ TEST(CoursePictures, AutopilotRaceLooksAsBefore) {
       img.WritePng((std::filesystem::temp_directory_path() / ("brindle_" + name)).string());
   }
   EXPECT_EQ(world.ErrorCount(), 0);
+  // Every frame of the race, UI included, in at most 30 draw calls.
+  EXPECT_LE(worstDraws, 30);
   if (writeDir) GTEST_SKIP() << "pictures written to " << writeDir;
 }
 
