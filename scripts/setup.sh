@@ -11,6 +11,7 @@ PACKAGES=(
   libstb-dev libimgui-dev fonts-dejavu-core
   libsqlite3-dev sqlite3 nettle-dev libcurl4-openssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb
 )
 
 missing=()

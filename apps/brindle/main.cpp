@@ -190,9 +190,16 @@ int main(int argc, char** argv) {
   bool shotWritten = false;
   double frameMs = 0;
   auto statsShown = [&] { return window ? window->StatsVisible() : opt.stats; };
+  std::unique_ptr<plat::StatsOverlay> statsOverlay;
   if (renderer) {
+    try {
+      statsOverlay = std::make_unique<plat::StatsOverlay>(plat::AssetDatabase::Resolve("shaders"));
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "brindle: %s\n", e.what());
+      return 2;
+    }
     renderer->AddOverlay([&](int w, int h) {
-      if (statsShown()) plat::DrawStatsBars(renderer->Stats(), frameMs, w, h);
+      if (statsShown()) statsOverlay->Draw(*renderer, frameMs, w, h);
     });
   }
   auto wallStart = std::chrono::steady_clock::now();

@@ -30,7 +30,8 @@ void AddOptions(CLI::App& app, Options& o) {
                  "The frame --screenshot captures, from 1 (default 1)")
       ->check(CLI::PositiveNumber);
   app.add_flag("--stats", o.stats,
-               "Show the frame statistics (frame time, draw calls); F3 toggles them in a window");
+               "Show the frame statistics (frame time, draw calls, triangles); F3 toggles them in a "
+               "window");
   app.add_option("--dump-state", o.dumpState,
                  "At exit, write the loaded scenes in the scene format to FILE");
   app.add_flag("--autopilot", o.autopilot, "Let the autopilot play the user's racer through the pointer");

@@ -2,7 +2,9 @@
 // The OpenGL 3.3 core backend (through libepoxy). Needs a current context:
 // a window's (sdl_window.h) or a headless one (egl_headless.h). Shaders come
 // from `shaderDir` (assets/shaders) and stay within what GLSL ES 300 also
-// accepts; `gles` picks the version line.
+// accepts; `gles` picks the version line. A frame is a few draws per
+// camera: the batcher's chunks (batcher.h) and large meshes, opaque first,
+// the sky where nothing covers it, then the merged effects (effect_batch.h).
 
 #include <memory>
 #include <string>
@@ -13,9 +15,5 @@ namespace plat {
 
 // Throws std::runtime_error when a shader does not compile or link.
 std::unique_ptr<Renderer> CreateGlRenderer(const std::string& shaderDir, bool gles = false);
-
-// Two bars in the top left corner, drawn with scissored clears: frame time
-// (full width at 33 ms, a notch at 16.7 ms) and draw calls (full at 100).
-void DrawStatsBars(const FrameStats& stats, double frameMs, int width, int height);
 
 }  // namespace plat

@@ -1,5 +1,6 @@
 #include "platform/gfx/image.h"
 
+#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <stdexcept>
@@ -20,6 +21,16 @@ bool PixelImage::WritePng(const std::string& path) const {
     return false;
   }
   return true;
+}
+
+PixelImage PixelImage::ReadPng(const std::string& path) {
+  PixelImage img;
+  int channels = 0;
+  stbi_uc* data = stbi_load(path.c_str(), &img.width, &img.height, &channels, 4);
+  if (!data) return {};
+  img.rgba.assign(data, data + static_cast<std::size_t>(img.width) * img.height * 4);
+  stbi_image_free(data);
+  return img;
 }
 
 }  // namespace plat

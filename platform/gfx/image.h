@@ -19,6 +19,9 @@ struct PixelImage {
   Vec4 At(int x, int y) const;
   // False (with a logged error) when the file cannot be written.
   bool WritePng(const std::string& path) const;
+  // The image in a PNG file (any channel count, widened to RGBA8); empty
+  // when the file is missing or not a PNG.
+  static PixelImage ReadPng(const std::string& path);
 };
 
 }  // namespace plat

@@ -3,11 +3,10 @@
 #include <chrono>
 
 #include "platform/core/world.h"
+#include "platform/gfx/effect_batch.h"
 #include "platform/gfx/renderer.h"
-#include "platform/render/line_renderer.h"
-#include "platform/render/particle_system.h"
+#include "platform/render/camera.h"
 #include "platform/render/render_data.h"
-#include "platform/render/trail_renderer.h"
 
 namespace plat {
 namespace {
@@ -20,13 +19,17 @@ class NullRenderer : public Renderer {
     batcher_.Update(data);
     stats_ = {};
     stats_.batches = batcher_.Stats();
-    stats_.drawCalls = static_cast<int>(batcher_.Items().size());
-    for (auto* t : data.Trails())
-      stats_.drawCalls += t->IsActiveAndEnabled() && t->PositionCount() > 1;
-    for (auto* l : data.Lines())
-      stats_.drawCalls += l->IsActiveAndEnabled() && l->PositionCount() > 1;
-    for (auto* p : data.ParticleSystems())
-      stats_.drawCalls += p->IsActiveAndEnabled() && p->IsAlive();
+    // The sky, the mesh items, the effect runs: as the GL backend draws them.
+    int cameras = 0;
+    for (Camera* c : data.Cameras()) cameras += c->IsActiveAndEnabled();
+    int perCamera = 1 + static_cast<int>(batcher_.Items().size()) + EffectBatcher::CountItems(data);
+    stats_.drawCalls = cameras * perCamera;
+    for (const DrawItem& it : batcher_.Items()) {
+      if (it.mesh)
+        it.mesh->ClearDirty();
+      else
+        it.merged->ClearDirty();
+    }
     RunOverlays(width, height);
     stats_.cpuMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

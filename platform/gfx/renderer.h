@@ -1,8 +1,9 @@
 #pragma once
 // Draws the render data of a world into the current framebuffer. Backends:
 // a null one (the default, for tests: it batches and counts but touches no
-// GPU) and OpenGL 3.3 core (gl_renderer.h). Overlays (the later 2D UI, the
-// frame statistics) are called after the scene, in the order added.
+// GPU) and OpenGL 3.3 core (gl_renderer.h). Overlays (the 2D UI, the frame
+// statistics) are called after the scene, in the order added, and count
+// their draws into the frame's figures.
 
 #include <functional>
 #include <memory>
@@ -42,6 +43,11 @@ class Renderer {
   }
   void RemoveOverlay(int id) {
     std::erase_if(overlays_, [id](const auto& e) { return e.first == id; });
+  }
+  // Overlays add what they draw to the frame's figures.
+  void CountOverlayDraws(int draws, int triangles) {
+    stats_.drawCalls += draws;
+    stats_.triangles += triangles;
   }
 
  protected:

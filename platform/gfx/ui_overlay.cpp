@@ -37,6 +37,16 @@ void UiOverlay::Draw(int width, int height) {
   data->FramebufferScale = ImVec2(static_cast<float>(width) / data->DisplaySize.x,
                                   static_cast<float>(height) / data->DisplaySize.y);
   ImGui_ImplOpenGL3_RenderDrawData(data);
+  // The backend issues one draw per command (callbacks draw nothing).
+  int draws = 0, triangles = 0;
+  for (int l = 0; l < data->CmdListsCount; ++l)
+    for (const ImDrawCmd& cmd : data->CmdLists[l]->CmdBuffer)
+      if (!cmd.UserCallback && cmd.ElemCount && cmd.ClipRect.z > cmd.ClipRect.x &&
+          cmd.ClipRect.w > cmd.ClipRect.y) {
+        ++draws;
+        triangles += static_cast<int>(cmd.ElemCount / 3);
+      }
+  renderer_.CountOverlayDraws(draws, triangles);
 }
 
 }  // namespace plat

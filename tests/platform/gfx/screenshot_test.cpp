@@ -97,7 +97,7 @@ TEST_F(HeadlessDraw, BoxOnPlaneUnderSky) {
   ASSERT_TRUE(img.WritePng(png));
   EXPECT_GT(std::filesystem::file_size(png), 100u);
   std::remove(png.c_str());
-  EXPECT_GE(renderer_->Stats().drawCalls, 3);  // sky, ground, box
+  EXPECT_EQ(renderer_->Stats().drawCalls, 2);  // the sky; ground and box merged
 }
 
 TEST_F(HeadlessDraw, WaterReadsAsBlueAndMoves) {
@@ -128,8 +128,29 @@ TEST_F(HeadlessDraw, TrailsLinesAndParticlesShow) {
   ps->startSize = 0.3f;
   ps->Play();
   world_.Tick(1.0 / 60);
+  PixelImage withBurst = Draw();
+  // Unlit effects share one draw: the particles join the line's.
+  EXPECT_EQ(renderer_->Stats().drawCalls, before);
+  EXPECT_NE(withBurst.rgba, img.rgba);
+}
+
+TEST_F(HeadlessDraw, StatsOverlayDrawsItsPanelInOneCall) {
+  AddMesh(world_, "Ground", MakePlaneMesh(), {0.3f, 0.8f, 0.3f, 1}, {0, 0, 0}, Vec3(3));
   Draw();
-  EXPECT_EQ(renderer_->Stats().drawCalls, before + 1);
+  int scene = renderer_->Stats().drawCalls;
+  StatsOverlay stats(ShaderDir());
+  int id = renderer_->AddOverlay([&](int w, int h) { stats.Draw(*renderer_, 12.5, w, h); });
+  PixelImage img = Draw();
+  renderer_->RemoveOverlay(id);
+  EXPECT_EQ(renderer_->Stats().drawCalls, scene + 1);
+  // The dark panel in the top left corner, with white text on it.
+  Vec4 corner = img.At(0, 0);
+  EXPECT_NEAR(corner.x, 0.1f, 0.02f);
+  EXPECT_NEAR(corner.z, 0.1f, 0.02f);
+  int unit = StatsUnit(kH), white = 0;
+  for (int y = unit; y < unit * 6; ++y)
+    for (int x = unit; x < unit * 12; ++x) white += img.At(x, y).x > 0.95f;
+  EXPECT_GT(white, unit * unit * 4);  // "1" and "2" of 12.5 at least
 }
 
 TEST_F(HeadlessDraw, GrowingMeshUploadsOnlyItsNewRing) {
@@ -155,14 +176,14 @@ TEST_F(HeadlessDraw, GrowingMeshUploadsOnlyItsNewRing) {
   for (int k = 0; k < 200; ++k) ring(k);
   AddMesh(world_, "Curl", mesh, {1, 0.5f, 0.2f, 1}, {0, 0, 0});
   Draw();
-  ring(200);
-  Draw();  // a growing mesh leaves batching and gets its own buffers
   std::size_t first = renderer_->Stats().uploadedBytes;
-  ring(201);
-  Draw();
-  std::size_t grown = renderer_->Stats().uploadedBytes;
-  EXPECT_GT(grown, 0u);
-  EXPECT_LT(grown * 20, first);  // one ring, not the whole mesh
+  for (int k = 200; k < 203; ++k) {
+    ring(k);
+    Draw();  // a growing mesh stays in its chunk and uploads what it touched
+    std::size_t grown = renderer_->Stats().uploadedBytes;
+    EXPECT_GT(grown, 0u);
+    EXPECT_LT(grown * 20, first);  // one ring, not the whole mesh
+  }
   Draw();
   EXPECT_EQ(renderer_->Stats().uploadedBytes, 0u);
 }
