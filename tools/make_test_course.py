@@ -5,6 +5,11 @@ The layout is kept here as numbers so the course can be changed in one place:
 a straight road with two scrapeable patches, a narrow gap (cleared by a jump
 with an empty curl), a wide gap (needs a bridge), the finish, and the sign row
 beyond it, over water with fail zones under every gap.
+
+The opponents find their way on a navigation mesh built from the road, with
+navigation-only boxes over the gaps (no colliders: racers still have to
+bridge or jump them), through waypoint regions laid over the surface patches
+so that they scrape as they go; which waypoint each takes is random.
 """
 import json
 import os
@@ -20,6 +25,13 @@ FINISH_Z = 146.0
 UNROLL_TARGET_Z = 151.0
 OPPONENTS = [(0.8, 8.0), (-0.8, 11.0), (1.6, 14.0), (-1.6, 17.0)]
 GUIDANCE_Z = 10.0
+
+# Waypoint regions in course order: their z and the lanes (x) offered. Five
+# lanes for four opponents, so the seed decides who runs where; each lane is
+# about a scraper wide, so each opponent scrapes its own strip.
+LANES = [-2.0, -1.0, 0.0, 1.0, 2.0]
+REGIONS = [22.0, 32.0, 41.25, 58.0, 70.0, 84.0, 104.0, 148.0]
+WALKABLE_LAYERS = 1 << ROAD_LAYER
 
 
 def mesh(m, material):
@@ -49,6 +61,20 @@ def fail_zone(i, z0, z1):
                            {"type": "FailColliders"}]}
 
 
+def gap_area(i, z0, z1):
+    # Walkable for navigation only, level with the road and overlapping it.
+    return {"name": f"Gap Area {i}", "transform": {"position": [0, -0.05, (z0 + z1) / 2]},
+            "components": [{"type": "NavMeshArea", "fields": {"size": [ROAD_WIDTH, 0.1, z1 - z0 + 1.0]}}]}
+
+
+def regions():
+    return {"name": "Regions", "tag": "Regions", "components": [{"type": "RegionManager"}],
+            "children": [{"name": f"Region {i + 1}", "transform": {"position": [0, 0, z]},
+                          "children": [{"name": f"Point {j + 1}", "transform": {"position": [x, 0, 0]}}
+                                       for j, x in enumerate(LANES)]}
+                         for i, z in enumerate(REGIONS)]}
+
+
 def main():
     objects = [
         {"name": "Main Camera", "tag": "MainCamera",
@@ -73,6 +99,12 @@ def main():
     gaps = [(ROADS[i][1], ROADS[i + 1][0]) for i in range(len(ROADS) - 1)]
     gaps.append((ROADS[-1][1], ROADS[-1][1] + 80))  # beyond the finish: the sign row
     objects += [fail_zone(i + 1, z0, z1) for i, (z0, z1) in enumerate(gaps)]
+    objects += [gap_area(i + 1, z0, z1) for i, (z0, z1) in enumerate(gaps[:-1])]
+    objects.append({"name": "Navigation",
+                    "components": [{"type": "NavMeshSurface",
+                                    "fields": {"settings": "settings/navigation.json",
+                                               "walkableLayers": WALKABLE_LAYERS}}]})
+    objects.append(regions())
 
     objects += [
         {"name": "Finish", "transform": {"position": [0, 1.5, FINISH_Z]},
