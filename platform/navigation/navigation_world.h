@@ -50,6 +50,8 @@ class NavigationWorld : public System {
   // The closest point of the mesh within the settings' query extents.
   std::optional<Vec3> FindNearest(Vec3 p) const;
 
+  // After the engine's own pre-frame hooks (input, UI), before the cameras.
+  int Order() const override { return 10; }
   void PreUpdate() override;
   // Advances the crowd alone by `dt` seconds (the frame does it in PreUpdate).
   void Step(float dt);

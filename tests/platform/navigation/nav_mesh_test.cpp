@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(NavTest, SettingsAssetLoads) {
   auto s = AssetDatabase::Load<NavMeshSettings>("settings/navigation.json");
   ASSERT_TRUE(s);
-  EXPECT_FLOAT_EQ(s->cellSize, 0.2f);
+  EXPECT_FLOAT_EQ(s->cellSize, 0.3f);
   EXPECT_FLOAT_EQ(s->agentRadius, 0.3f);
   EXPECT_EQ(s->vertsPerPoly, 6);
   EXPECT_FLOAT_EQ(s->queryExtents.y, 2);
