@@ -102,7 +102,10 @@ void BM_TestCourseCrowdStepPerAgent(benchmark::State& state) {
 }
 // A fixed number of frames: the per-agent share of a frame is tiny, so a
 // time target would run the race for minutes.
-BENCHMARK(BM_TestCourseCrowdStepPerAgent)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3 * 20 * 60);
+BENCHMARK(BM_TestCourseCrowdStepPerAgent)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(3 * 20 * 60);
 
 }  // namespace
 

@@ -32,7 +32,8 @@ plat::Json OpponentsSummary() {
     if (auto* pc = o->GetComponent<PlayerController>()) j["mostCurlRings"] = pc->MostCurlRings();
     if (auto* boxes = o->GetComponentInChildren<BoxColliderPath>(true))
       j["boxesLaid"] = static_cast<int>(boxes->boxColliderObjects.size());
-    if (auto* d = o->GetComponent<PlayerMovementArtificialInput>()) j["region"] = d->currentRegionIndex;
+    if (auto* d = o->GetComponent<PlayerMovementArtificialInput>())
+      j["region"] = d->currentRegionIndex;
     list.push_back(std::move(j));
   }
   return list;

@@ -4,14 +4,15 @@
 
 namespace tulvane::brindle {
 
-float SteeringTowards(plat::Vec3 racerPosition, plat::Vec3 racerRight, plat::Vec3 agentPosition, float multiplier) {
+float SteeringTowards(plat::Vec3 racerPosition, plat::Vec3 racerRight, plat::Vec3 agentPosition,
+                      float multiplier) {
   plat::Vec3 d = agentPosition - racerPosition;
   d.y = 0;
   return std::clamp(glm::dot(d, racerRight) * multiplier, -1.0f, 1.0f);
 }
 
-float PaceSetterSpeed(plat::Vec3 racerPosition, plat::Vec3 agentPosition, plat::Vec3 agentVelocity, float maxSpeed,
-                      float maxFollowDistance) {
+float PaceSetterSpeed(plat::Vec3 racerPosition, plat::Vec3 agentPosition, plat::Vec3 agentVelocity,
+                      float maxSpeed, float maxFollowDistance) {
   plat::Vec3 v = plat::SafeNormalize(agentVelocity);
   if (glm::dot(v, racerPosition - agentPosition) > 0) return maxSpeed;
   float distance = glm::length(racerPosition - agentPosition);

@@ -17,7 +17,8 @@ void PlayerMovementArtificialInput::Declare(plat::TypeBuilder<PlayerMovementArti
 
 void PlayerMovementArtificialInput::Start() {
   playerMovementController = GetComponent<PlayerMovementController>();
-  if (plat::Object* r = GetWorld().FindWithTag(kRegionsTag)) regions = r->GetComponent<RegionManager>();
+  if (plat::Object* r = GetWorld().FindWithTag(kRegionsTag))
+    regions = r->GetComponent<RegionManager>();
   navAgent = GetComponent<plat::NavMeshAgent>();
   if (!playerMovementController)
     throw plat::MissingReferenceError("PlayerMovementArtificialInput on '" + Obj().Path() +
@@ -59,19 +60,21 @@ void PlayerMovementArtificialInput::GetNextAIPoint() {
 }
 
 void PlayerMovementArtificialInput::AdjustPlayerMovementHorizontalInput() {
-  playerMovementController->SetHorizontal(
-      SteeringTowards(Tf().Position(), Tf().Right(), navAgent->NextPosition(), horizontalInputMultiplier));
+  playerMovementController->SetHorizontal(SteeringTowards(
+      Tf().Position(), Tf().Right(), navAgent->NextPosition(), horizontalInputMultiplier));
 }
 
 void PlayerMovementArtificialInput::AdjustNavAgentSpeed() {
-  navAgent->SetSpeed(PaceSetterSpeed(Tf().Position(), navAgent->NextPosition(), navAgent->Velocity(),
-                                     navAgentMaxSpeed, navAgentMaxFollowDistance));
+  navAgent->SetSpeed(PaceSetterSpeed(Tf().Position(), navAgent->NextPosition(),
+                                     navAgent->Velocity(), navAgentMaxSpeed,
+                                     navAgentMaxFollowDistance));
 }
 
 void PlayerMovementArtificialInput::CheckAndUpdateNavAgentDestination() {
   plat::Object* point = currentAIPoint.Get();
   if (!point) return;
-  if (IsWithinHorizontally(point->Tf().Position(), navAgent->NextPosition(), navAgentClosureDistance)) {
+  if (IsWithinHorizontally(point->Tf().Position(), navAgent->NextPosition(),
+                           navAgentClosureDistance)) {
     ++currentRegionIndex;
     GetNextAIPoint();
   }

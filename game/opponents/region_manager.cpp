@@ -13,7 +13,8 @@ void RegionManager::Declare(plat::TypeBuilder<RegionManager>&) {}
 
 void RegionManager::Awake() {
   AIPointTaken.clear();
-  for (plat::Transform* region : Tf().Children()) AIPointTaken.emplace_back(region->ChildCount(), false);
+  for (plat::Transform* region : Tf().Children())
+    AIPointTaken.emplace_back(region->ChildCount(), false);
 }
 
 void RegionManager::Start() {
@@ -24,10 +25,11 @@ void RegionManager::Start() {
     for (plat::Transform* point : region->Children())
       if (!nav.FindNearest(point->Position())) {
         plat::Vec3 p = point->Position();
-        GetWorld().ReportError(this, "Start",
-                               fmt::format("waypoint '{}' at ({:g}, {:g}, {:g}) is off the navigation mesh",
-                                           point->Obj().Path(), p.x, p.y, p.z)
-                                   .c_str());
+        GetWorld().ReportError(
+            this, "Start",
+            fmt::format("waypoint '{}' at ({:g}, {:g}, {:g}) is off the navigation mesh",
+                        point->Obj().Path(), p.x, p.y, p.z)
+                .c_str());
       }
 }
 

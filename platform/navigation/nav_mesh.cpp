@@ -3,7 +3,6 @@
 #include <DetourCommon.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
-
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -37,12 +36,15 @@ bool Fail(std::string* error, std::string why) {
 
 bool ValidSettings(const NavMeshSettings& s, std::string* error) {
   auto positive = [](float v) { return std::isfinite(v) && v > 0; };
-  if (!positive(s.cellSize) || !positive(s.cellHeight)) return Fail(error, "cell size and height must be above 0");
+  if (!positive(s.cellSize) || !positive(s.cellHeight))
+    return Fail(error, "cell size and height must be above 0");
   if (!positive(s.agentHeight) || !(s.agentRadius >= 0) || !(s.agentMaxClimb >= 0))
     return Fail(error, "agent height must be above 0, radius and climb at least 0");
-  if (!(s.agentMaxSlope >= 0 && s.agentMaxSlope < 90)) return Fail(error, "agent slope must be in [0, 90)");
+  if (!(s.agentMaxSlope >= 0 && s.agentMaxSlope < 90))
+    return Fail(error, "agent slope must be in [0, 90)");
   if (s.vertsPerPoly < 3 || s.vertsPerPoly > DT_VERTS_PER_POLYGON)
-    return Fail(error, "vertices per polygon must be in [3, " + std::to_string(DT_VERTS_PER_POLYGON) + "]");
+    return Fail(
+        error, "vertices per polygon must be in [3, " + std::to_string(DT_VERTS_PER_POLYGON) + "]");
   return true;
 }
 
@@ -87,14 +89,16 @@ void NavMeshGeometry::AddTriangles(const Mat4& m, const std::vector<Vec3>& verts
     std::uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
     if (a >= verts.size() || b >= verts.size() || c >= verts.size()) continue;
     if (mirrored) std::swap(b, c);
-    triangles.insert(triangles.end(), {base + static_cast<int>(a), base + static_cast<int>(b), base + static_cast<int>(c)});
+    triangles.insert(triangles.end(), {base + static_cast<int>(a), base + static_cast<int>(b),
+                                       base + static_cast<int>(c)});
   }
 }
 
 NavMesh::NavMesh() : impl_(std::make_unique<Impl>()) {}
 NavMesh::~NavMesh() = default;
 
-std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshGeometry& g, const NavMeshSettings& s, std::string* error) {
+std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshGeometry& g, const NavMeshSettings& s,
+                                        std::string* error) {
   if (!ValidSettings(s, error)) return nullptr;
   if (g.Empty()) {
     Fail(error, "no walkable geometry");
@@ -121,21 +125,25 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshGeometry& g, const NavMeshS
   rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
   // A level far larger than a course is a mistake, not a mesh to build.
-  if (cfg.width <= 0 || cfg.height <= 0 || static_cast<long>(cfg.width) * cfg.height > 16'000'000L) {
-    Fail(error, "walkable geometry spans " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) +
-                    " cells: outside what one mesh holds");
+  if (cfg.width <= 0 || cfg.height <= 0 ||
+      static_cast<long>(cfg.width) * cfg.height > 16'000'000L) {
+    Fail(error, "walkable geometry spans " + std::to_string(cfg.width) + " x " +
+                    std::to_string(cfg.height) + " cells: outside what one mesh holds");
     return nullptr;
   }
 
   rcContext ctx(false);
   RcPtr<rcHeightfield> solid(rcAllocHeightfield());
-  if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+  if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
+                                     cfg.cs, cfg.ch)) {
     Fail(error, "out of memory for the height field");
     return nullptr;
   }
   std::vector<unsigned char> areas(static_cast<std::size_t>(ntris), RC_NULL_AREA);
-  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, g.triangles.data(), ntris, areas.data());
-  if (!rcRasterizeTriangles(&ctx, verts, nverts, g.triangles.data(), areas.data(), ntris, *solid, cfg.walkableClimb)) {
+  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, g.triangles.data(), ntris,
+                          areas.data());
+  if (!rcRasterizeTriangles(&ctx, verts, nverts, g.triangles.data(), areas.data(), ntris, *solid,
+                            cfg.walkableClimb)) {
     Fail(error, "could not rasterise the walkable geometry");
     return nullptr;
   }
@@ -144,14 +152,16 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshGeometry& g, const NavMeshS
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
 
   RcPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
-  if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf) ||
+  if (!chf ||
+      !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf) ||
       !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
       !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
     Fail(error, "could not partition the walkable area");
     return nullptr;
   }
   RcPtr<rcContourSet> contours(rcAllocContourSet());
-  if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
+  if (!contours ||
+      !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
     Fail(error, "could not trace the walkable area's outlines");
     return nullptr;
   }
@@ -161,8 +171,10 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshGeometry& g, const NavMeshS
     return nullptr;
   }
   if (poly->npolys == 0) {
-    Fail(error, fmt::format("the walkable geometry gives no polygon wide enough for an agent of radius {:g}",
-                            s.agentRadius));
+    Fail(error,
+         fmt::format(
+             "the walkable geometry gives no polygon wide enough for an agent of radius {:g}",
+             s.agentRadius));
     return nullptr;
   }
   if (poly->nverts >= 0xffff) {
@@ -170,8 +182,8 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshGeometry& g, const NavMeshS
     return nullptr;
   }
   RcPtr<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
-  if (!detail ||
-      !rcBuildPolyMeshDetail(&ctx, *poly, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail)) {
+  if (!detail || !rcBuildPolyMeshDetail(&ctx, *poly, *chf, cfg.detailSampleDist,
+                                        cfg.detailSampleMaxError, *detail)) {
     Fail(error, "could not build the height detail");
     return nullptr;
   }
@@ -237,7 +249,8 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshGeometry& g, const NavMeshS
   }
   for (int i = 0; i < poly->nverts; ++i) {
     const unsigned short* v = &poly->verts[i * 3];
-    const float p[3] = {poly->bmin[0] + v[0] * cfg.cs, poly->bmin[1] + v[1] * cfg.ch, poly->bmin[2] + v[2] * cfg.cs};
+    const float p[3] = {poly->bmin[0] + v[0] * cfg.cs, poly->bmin[1] + v[1] * cfg.ch,
+                        poly->bmin[2] + v[2] * cfg.cs};
     for (int k = 0; k < 3; ++k) {
       im.bmin[k] = std::min(im.bmin[k], p[k]);
       im.bmax[k] = std::max(im.bmax[k], p[k]);
@@ -246,15 +259,22 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshGeometry& g, const NavMeshS
   return out;
 }
 
-int NavMesh::PolygonCount() const { return impl_->polygons; }
-Vec3 NavMesh::BoundsMin() const { return {impl_->bmin[0], impl_->bmin[1], impl_->bmin[2]}; }
-Vec3 NavMesh::BoundsMax() const { return {impl_->bmax[0], impl_->bmax[1], impl_->bmax[2]}; }
+int NavMesh::PolygonCount() const {
+  return impl_->polygons;
+}
+Vec3 NavMesh::BoundsMin() const {
+  return {impl_->bmin[0], impl_->bmin[1], impl_->bmin[2]};
+}
+Vec3 NavMesh::BoundsMax() const {
+  return {impl_->bmax[0], impl_->bmax[1], impl_->bmax[2]};
+}
 
 std::optional<Vec3> NavMesh::FindNearest(Vec3 p, Vec3 ext) const {
   if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return std::nullopt;
   dtPolyRef ref = 0;
   Vec3 out;
-  if (dtStatusFailed(impl_->query->findNearestPoly(&p.x, &ext.x, &impl_->filter, &ref, &out.x)) || !ref)
+  if (dtStatusFailed(impl_->query->findNearestPoly(&p.x, &ext.x, &impl_->filter, &ref, &out.x)) ||
+      !ref)
     return std::nullopt;
   return out;
 }
@@ -263,15 +283,18 @@ std::optional<float> NavMesh::PathLength(Vec3 from, Vec3 to, Vec3 ext) const {
   const dtNavMeshQuery& q = *impl_->query;
   dtPolyRef a = 0, b = 0;
   Vec3 pa, pb;
-  if (dtStatusFailed(q.findNearestPoly(&from.x, &ext.x, &impl_->filter, &a, &pa.x)) || !a) return std::nullopt;
-  if (dtStatusFailed(q.findNearestPoly(&to.x, &ext.x, &impl_->filter, &b, &pb.x)) || !b) return std::nullopt;
+  if (dtStatusFailed(q.findNearestPoly(&from.x, &ext.x, &impl_->filter, &a, &pa.x)) || !a)
+    return std::nullopt;
+  if (dtStatusFailed(q.findNearestPoly(&to.x, &ext.x, &impl_->filter, &b, &pb.x)) || !b)
+    return std::nullopt;
   dtPolyRef path[kMaxPathPolys];
   int n = 0;
   dtStatus st = q.findPath(a, b, &pa.x, &pb.x, &impl_->filter, path, &n, kMaxPathPolys);
   if (dtStatusFailed(st) || n == 0 || path[n - 1] != b) return std::nullopt;
   float corners[kMaxPathPolys * 3];
   int nc = 0;
-  if (dtStatusFailed(q.findStraightPath(&pa.x, &pb.x, path, n, corners, nullptr, nullptr, &nc, kMaxPathPolys)))
+  if (dtStatusFailed(
+          q.findStraightPath(&pa.x, &pb.x, path, n, corners, nullptr, nullptr, &nc, kMaxPathPolys)))
     return std::nullopt;
   float length = 0;
   for (int i = 1; i < nc; ++i) length += dtVdist(&corners[(i - 1) * 3], &corners[i * 3]);

@@ -38,8 +38,8 @@ class NavMesh {
  public:
   // The mesh of `geometry`, or null with the reason in `error` when it
   // gives no walkable polygon or the settings are unusable.
-  static std::unique_ptr<NavMesh> Build(const NavMeshGeometry& geometry, const NavMeshSettings& settings,
-                                        std::string* error);
+  static std::unique_ptr<NavMesh> Build(const NavMeshGeometry& geometry,
+                                        const NavMeshSettings& settings, std::string* error);
   ~NavMesh();
   NavMesh(const NavMesh&) = delete;
   NavMesh& operator=(const NavMesh&) = delete;

@@ -18,7 +18,8 @@ void NavMeshAgent::Declare(TypeBuilder<NavMeshAgent>& t) {
       .Property("acceleration", &NavMeshAgent::Acceleration, &NavMeshAgent::SetAcceleration)
       .Property("radius", &NavMeshAgent::Radius, &NavMeshAgent::SetRadius)
       .Property("height", &NavMeshAgent::Height, &NavMeshAgent::SetHeight)
-      .Property("obstacleAvoidance", &NavMeshAgent::ObstacleAvoidance, &NavMeshAgent::SetObstacleAvoidance)
+      .Property("obstacleAvoidance", &NavMeshAgent::ObstacleAvoidance,
+                &NavMeshAgent::SetObstacleAvoidance)
       .Property("updatePosition", &NavMeshAgent::UpdatePosition, &NavMeshAgent::SetUpdatePosition)
       .Property("updateRotation", &NavMeshAgent::UpdateRotation, &NavMeshAgent::SetUpdateRotation)
       .Property("updateUpAxis", &NavMeshAgent::UpdateUpAxis, &NavMeshAgent::SetUpdateUpAxis);
@@ -40,11 +41,12 @@ void NavMeshAgent::TryPlace(NavigationWorld& nav) {
     if (!offMeshReported_) {
       offMeshReported_ = true;
       Vec3 p = Tf().Position();
-      GetWorld().ReportError(this, "navigation",
-                             fmt::format("the agent at ({:.2f}, {:.2f}, {:.2f}) is off the navigation mesh (or the "
-                                         "crowd is full); it stands still",
-                                         p.x, p.y, p.z)
-                                 .c_str());
+      GetWorld().ReportError(
+          this, "navigation",
+          fmt::format("the agent at ({:.2f}, {:.2f}, {:.2f}) is off the navigation mesh (or the "
+                      "crowd is full); it stands still",
+                      p.x, p.y, p.z)
+              .c_str());
     }
     return;
   }
@@ -66,8 +68,12 @@ void NavMeshAgent::ResetPath() {
   if (nav_) nav_->ResetTarget(slot_);
 }
 
-Vec3 NavMeshAgent::NextPosition() const { return slot_ >= 0 ? nav_->SlotPosition(slot_) : Tf().Position(); }
-Vec3 NavMeshAgent::Velocity() const { return slot_ >= 0 ? nav_->SlotVelocity(slot_) : Vec3(0); }
+Vec3 NavMeshAgent::NextPosition() const {
+  return slot_ >= 0 ? nav_->SlotPosition(slot_) : Tf().Position();
+}
+Vec3 NavMeshAgent::Velocity() const {
+  return slot_ >= 0 ? nav_->SlotVelocity(slot_) : Vec3(0);
+}
 
 void NavMeshAgent::ParamsChanged() {
   if (nav_ && slot_ >= 0) nav_->SetParams(slot_, params_);

@@ -39,14 +39,17 @@ dtCrowdAgentParams ToDetour(const NavAgentParams& p, bool obstacle) {
     d.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     if (p.obstacleAvoidance > 0) {
       d.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-      d.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(p.obstacleAvoidance, 1, 4) - 1);
+      d.obstacleAvoidanceType =
+          static_cast<unsigned char>(std::clamp(p.obstacleAvoidance, 1, 4) - 1);
     }
   }
   d.queryFilterType = 0;
   return d;
 }
 
-Vec3 ToVec(const float* v) { return {v[0], v[1], v[2]}; }
+Vec3 ToVec(const float* v) {
+  return {v[0], v[1], v[2]};
+}
 
 }  // namespace
 
@@ -62,9 +65,12 @@ NavigationWorld::~NavigationWorld() {
   for (NavMeshObstacle* o : obstacles_) o->Unplace();
 }
 
-NavigationWorld& NavigationWorld::Of(World& world) { return world.RequireSystem<NavigationWorld>(world); }
+NavigationWorld& NavigationWorld::Of(World& world) {
+  return world.RequireSystem<NavigationWorld>(world);
+}
 
-void NavigationWorld::SetMesh(std::unique_ptr<NavMesh> mesh, std::shared_ptr<const NavMeshSettings> settings,
+void NavigationWorld::SetMesh(std::unique_ptr<NavMesh> mesh,
+                              std::shared_ptr<const NavMeshSettings> settings,
                               const Component* owner) {
   for (NavMeshAgent* a : agents_) a->Unplace();
   for (NavMeshObstacle* o : obstacles_) o->Unplace();
@@ -76,8 +82,9 @@ void NavigationWorld::SetMesh(std::unique_ptr<NavMesh> mesh, std::shared_ptr<con
   meshErrorReported_ = false;
   auto c = std::make_unique<Crowd>();
   c->crowd = dtAllocCrowd();
-  if (!c->crowd || !c->crowd->init(std::max(1, settings_->maxAgents), std::max(0.01f, settings_->maxAgentRadius),
-                                   mesh_->Backend().mesh))
+  if (!c->crowd ||
+      !c->crowd->init(std::max(1, settings_->maxAgents), std::max(0.01f, settings_->maxAgentRadius),
+                      mesh_->Backend().mesh))
     throw Error("the navigation crowd could not be set up");
   // Avoidance qualities from coarse to fine: more sampled velocities cost
   // more but find gaps between neighbours better.
@@ -119,7 +126,8 @@ void NavigationWorld::Remove(NavMeshAgent& a) {
 }
 
 void NavigationWorld::Add(NavMeshObstacle& o) {
-  if (std::find(obstacles_.begin(), obstacles_.end(), &o) == obstacles_.end()) obstacles_.push_back(&o);
+  if (std::find(obstacles_.begin(), obstacles_.end(), &o) == obstacles_.end())
+    obstacles_.push_back(&o);
 }
 
 void NavigationWorld::Remove(NavMeshObstacle& o) {
@@ -151,7 +159,9 @@ bool NavigationWorld::RequestTarget(int slot, Vec3 target) {
   const NavMesh::Impl& m = mesh_->Backend();
   dtPolyRef ref = 0;
   Vec3 at;
-  if (dtStatusFailed(m.query->findNearestPoly(&target.x, &settings_->queryExtents.x, &m.filter, &ref, &at.x)) || !ref)
+  if (dtStatusFailed(m.query->findNearestPoly(&target.x, &settings_->queryExtents.x, &m.filter,
+                                              &ref, &at.x)) ||
+      !ref)
     return false;
   return crowd_->crowd->requestMoveTarget(slot, ref, &at.x);
 }
@@ -165,7 +175,8 @@ bool NavigationWorld::Teleport(int slot, Vec3 position, Vec3 velocity) {
   const NavMesh::Impl& m = mesh_->Backend();
   dtPolyRef ref = 0;
   Vec3 at;
-  if (dtStatusFailed(m.query->findNearestPoly(&position.x, &settings_->queryExtents.x, &m.filter, &ref, &at.x)) ||
+  if (dtStatusFailed(m.query->findNearestPoly(&position.x, &settings_->queryExtents.x, &m.filter,
+                                              &ref, &at.x)) ||
       !ref)
     return false;
   dtCrowdAgent* ag = crowd_->crowd->getEditableAgent(slot);
@@ -184,8 +195,12 @@ bool NavigationWorld::Teleport(int slot, Vec3 position, Vec3 velocity) {
   return true;
 }
 
-Vec3 NavigationWorld::SlotPosition(int slot) const { return ToVec(crowd_->crowd->getAgent(slot)->npos); }
-Vec3 NavigationWorld::SlotVelocity(int slot) const { return ToVec(crowd_->crowd->getAgent(slot)->vel); }
+Vec3 NavigationWorld::SlotPosition(int slot) const {
+  return ToVec(crowd_->crowd->getAgent(slot)->npos);
+}
+Vec3 NavigationWorld::SlotVelocity(int slot) const {
+  return ToVec(crowd_->crowd->getAgent(slot)->vel);
+}
 
 int NavigationWorld::CrowdAgentCount() const {
   if (!crowd_) return 0;
@@ -216,8 +231,9 @@ void NavigationWorld::PreUpdate() {
     // mesh's own build already said why.
     if (!meshErrorReported_ && !agents_.empty()) {
       meshErrorReported_ = true;
-      world_.ReportError(agents_.front(), "navigation",
-                         "there is no navigation mesh: the level needs a NavMeshSurface over walkable geometry");
+      world_.ReportError(
+          agents_.front(), "navigation",
+          "there is no navigation mesh: the level needs a NavMeshSurface over walkable geometry");
     }
     return;
   }

@@ -40,7 +40,8 @@ class NavigationWorld : public System {
 
   // The level's mesh, built by `owner`; the crowd is made anew and every
   // agent placed on the new mesh.
-  void SetMesh(std::unique_ptr<NavMesh> mesh, std::shared_ptr<const NavMeshSettings> settings, const Component* owner);
+  void SetMesh(std::unique_ptr<NavMesh> mesh, std::shared_ptr<const NavMeshSettings> settings,
+               const Component* owner);
   // Drops the mesh if `owner` built it (a newer level's mesh stays).
   void ClearMesh(const Component* owner);
   const NavMesh* Mesh() const { return mesh_.get(); }

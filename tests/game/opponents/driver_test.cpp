@@ -109,7 +109,8 @@ struct LeaveCase {
   bool driverStaysOn;
 };
 
-class DriverLeavingTheRace : public OpponentFixture, public ::testing::WithParamInterface<LeaveCase> {};
+class DriverLeavingTheRace : public OpponentFixture,
+                             public ::testing::WithParamInterface<LeaveCase> {};
 
 TEST_P(DriverLeavingTheRace, IsSwitchedOffWhenItsRacerWinsOrLoses) {
   Road(-5, 40, 10);
@@ -127,9 +128,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, DriverLeavingTheRace,
                          ::testing::Values(LeaveCase{"Success", GameState::Success, false},
                                            LeaveCase{"Lost", GameState::Lost, false},
                                            LeaveCase{"FailKeepsDriving", GameState::Fail, true}),
-                         [](const ::testing::TestParamInfo<LeaveCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<LeaveCase>& i) {
+                           return std::string(i.param.name);
+                         });
 
-Vec3 Ground(Vec3 p) { return {p.x, 0, p.z}; }
+Vec3 Ground(Vec3 p) {
+  return {p.x, 0, p.z};
+}
 
 TEST_F(Driver, AWaypointOffTheMeshLoadsWithOneErrorNamingItAndTheOpponentStandsStill) {
   Road(-5, 40, 10);

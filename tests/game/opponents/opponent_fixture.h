@@ -54,9 +54,13 @@ class OpponentFixture : public racer_test::RacerFixture {
   Object* Opponent(Vec3 at) {
     return Instantiate(AssetDatabase::Load<Template>("templates/opponent.json"), at, Identity());
   }
-  static PlayerMovementArtificialInput& Driver(Object* o) { return *o->GetComponent<PlayerMovementArtificialInput>(); }
+  static PlayerMovementArtificialInput& Driver(Object* o) {
+    return *o->GetComponent<PlayerMovementArtificialInput>();
+  }
   static NavMeshAgent& Agent(Object* o) { return *o->GetComponent<NavMeshAgent>(); }
-  static PlayerMovementController& Movement(Object* o) { return *o->GetComponent<PlayerMovementController>(); }
+  static PlayerMovementController& Movement(Object* o) {
+    return *o->GetComponent<PlayerMovementController>();
+  }
 };
 
 }  // namespace opponents_test

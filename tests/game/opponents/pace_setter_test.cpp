@@ -1,9 +1,9 @@
 // The driver's arithmetic: steering towards the agent, the agent's pace
 // and the waypoint test, as tables of the cases that matter.
 
-#include <gtest/gtest.h>
-
 #include "game/opponents/pace_setter.h"
+
+#include <gtest/gtest.h>
 
 namespace tulvane::brindle {
 namespace {
@@ -51,16 +51,17 @@ TEST_P(Pace, SlowsWithTheLeadAndRacesARacerThatOvertook) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Pace,
-    ::testing::Values(PaceCase{"RacerAheadFullSpeed", {0, 0, 3}, {0, 0, 0}, {0, 0, 6}, 1.0f},
-                      PaceCase{"RacerFarAheadStillFullSpeed", {0, 0, 40}, {0, 0, 0}, {0, 0, 2}, 1.0f},
-                      PaceCase{"LeadOfFiveHalfSpeed", {0, 0, 0}, {0, 0, 5}, {0, 0, 6}, 0.5f},
-                      PaceCase{"LeadOfTenStops", {0, 0, 0}, {0, 0, 10}, {0, 0, 6}, 0.0f},
-                      PaceCase{"LeadBeyondTenStops", {0, 0, 0}, {0, 0, 16}, {0, 0, 6}, 0.0f},
-                      PaceCase{"SameSpotFullSpeed", {0, 0, 0}, {0, 0, 0}, {0, 0, 6}, 1.0f},
-                      PaceCase{"StandingAgentByDistance", {0, 0, 0}, {3, 0, 4}, {0, 0, 0}, 0.5f},
-                      PaceCase{"RacerBesideTheTrackByDistance", {5, 0, 0}, {0, 0, 0}, {0, 0, 6}, 0.5f},
-                      // Height counts in the distance that slows the agent.
-                      PaceCase{"HeightSlowsToo", {0, 0, 0}, {0, 3, 4}, {0, 0, 6}, 0.5f}),
+    ::testing::Values(
+        PaceCase{"RacerAheadFullSpeed", {0, 0, 3}, {0, 0, 0}, {0, 0, 6}, 1.0f},
+        PaceCase{"RacerFarAheadStillFullSpeed", {0, 0, 40}, {0, 0, 0}, {0, 0, 2}, 1.0f},
+        PaceCase{"LeadOfFiveHalfSpeed", {0, 0, 0}, {0, 0, 5}, {0, 0, 6}, 0.5f},
+        PaceCase{"LeadOfTenStops", {0, 0, 0}, {0, 0, 10}, {0, 0, 6}, 0.0f},
+        PaceCase{"LeadBeyondTenStops", {0, 0, 0}, {0, 0, 16}, {0, 0, 6}, 0.0f},
+        PaceCase{"SameSpotFullSpeed", {0, 0, 0}, {0, 0, 0}, {0, 0, 6}, 1.0f},
+        PaceCase{"StandingAgentByDistance", {0, 0, 0}, {3, 0, 4}, {0, 0, 0}, 0.5f},
+        PaceCase{"RacerBesideTheTrackByDistance", {5, 0, 0}, {0, 0, 0}, {0, 0, 6}, 0.5f},
+        // Height counts in the distance that slows the agent.
+        PaceCase{"HeightSlowsToo", {0, 0, 0}, {0, 3, 4}, {0, 0, 6}, 0.5f}),
     [](const ::testing::TestParamInfo<PaceCase>& i) { return std::string(i.param.name); });
 
 TEST(PaceSetter, NoFollowDistanceLeavesTheAgentWaiting) {

@@ -57,7 +57,7 @@ TEST_F(NavTest, SwitchedOnTheAgentTurnsItsObjectAtItsAngularSpeedAndKeepsItUprig
   NavMeshAgent* a = Agent({0, 0, 10}, 6);
   a->SetAngularSpeed(90);
   a->SetAcceleration(1000);
-  a->Tf().SetRotation(Euler(10, 0, 0));  // tilted, facing +z
+  a->Tf().SetRotation(Euler(10, 0, 0));        // tilted, facing +z
   ASSERT_TRUE(a->SetDestination({9, 0, 10}));  // straight to its right
   Run(0.5);
   Vec3 f = a->Tf().Forward();
@@ -120,7 +120,8 @@ TEST_F(NavTest, AnObstacleMovesWithItsObject) {
   EXPECT_EQ(world.ErrorCount(), 0);
 }
 
-TEST_F(NavTest, WithNoWalkableGeometryTheLevelLoadsWithOneErrorNamingTheSurfaceAndAgentsStandStill) {
+TEST_F(NavTest,
+       WithNoWalkableGeometryTheLevelLoadsWithOneErrorNamingTheSurfaceAndAgentsStandStill) {
   Road(0, 20, 6, 0);  // on a layer the surface does not walk
   NavMeshAgent* a = Agent({0, 0, 2}, 5, "Walker A");
   NavMeshAgent* b = Agent({1, 0, 4}, 5, "Walker B");
@@ -172,7 +173,8 @@ std::vector<Vec3> Race() {
   } c;
   c.Road(0, 40, 10);
   c.Surface();
-  std::vector<NavMeshAgent*> agents = {c.Agent({-3, 0, 2}, 5), c.Agent({0, 0, 2}, 6), c.Agent({3, 0, 2}, 7)};
+  std::vector<NavMeshAgent*> agents = {c.Agent({-3, 0, 2}, 5), c.Agent({0, 0, 2}, 6),
+                                       c.Agent({3, 0, 2}, 7)};
   agents[0]->SetDestination({3, 0, 30});
   agents[1]->SetDestination({0, 0, 30});
   agents[2]->SetDestination({-3, 0, 30});

@@ -70,6 +70,8 @@ class NavTest : public ::testing::Test {
   }
 };
 
-inline float Horizontal(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+inline float Horizontal(Vec3 a, Vec3 b) {
+  return glm::length(Vec2(a.x - b.x, a.z - b.z));
+}
 
 }  // namespace plat::testing

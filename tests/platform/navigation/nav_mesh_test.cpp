@@ -85,7 +85,11 @@ TEST_P(WalkableGeometry, OnlyStaticSolidGroundOnWalkableLayersCounts) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, WalkableGeometry,
     ::testing::Values(
-        GeometryCase{"RoadBox", [](NavTest& t, World&) { static_cast<WalkableGeometry&>(t).Box({6, 1, 10}); }, true},
+        GeometryCase{"RoadBox",
+                     [](NavTest& t, World&) {
+                       static_cast<WalkableGeometry&>(t).Box({6, 1, 10});
+                     },
+                     true},
         GeometryCase{"RotatedAndMirroredBox",
                      [](NavTest& t, World&) {
                        Object* o = static_cast<WalkableGeometry&>(t).Box({6, 1, 10});
@@ -111,24 +115,38 @@ INSTANTIATE_TEST_SUITE_P(
                      false},
         GeometryCase{"TriggerBox",
                      [](NavTest& t, World&) {
-                       static_cast<WalkableGeometry&>(t).Box({6, 1, 10})->GetComponent<BoxCollider>()->SetTrigger(true);
+                       static_cast<WalkableGeometry&>(t)
+                           .Box({6, 1, 10})
+                           ->GetComponent<BoxCollider>()
+                           ->SetTrigger(true);
                      },
                      false},
         GeometryCase{"BoxOnAnotherLayer",
-                     [](NavTest& t, World&) { static_cast<WalkableGeometry&>(t).Box({6, 1, 10})->SetLayer(0); }, false},
-        GeometryCase{"BoxOnABody",
                      [](NavTest& t, World&) {
-                       auto* rb = static_cast<WalkableGeometry&>(t).Box({6, 1, 10})->AddComponent<RigidBody>();
-                       rb->SetKinematic(true);
+                       static_cast<WalkableGeometry&>(t).Box({6, 1, 10})->SetLayer(0);
                      },
                      false},
+        GeometryCase{
+            "BoxOnABody",
+            [](NavTest& t, World&) {
+              auto* rb =
+                  static_cast<WalkableGeometry&>(t).Box({6, 1, 10})->AddComponent<RigidBody>();
+              rb->SetKinematic(true);
+            },
+            false},
         GeometryCase{"DisabledCollider",
                      [](NavTest& t, World&) {
-                       static_cast<WalkableGeometry&>(t).Box({6, 1, 10})->GetComponent<BoxCollider>()->SetEnabled(false);
+                       static_cast<WalkableGeometry&>(t)
+                           .Box({6, 1, 10})
+                           ->GetComponent<BoxCollider>()
+                           ->SetEnabled(false);
                      },
                      false},
         GeometryCase{"BoxNarrowerThanAnAgent",
-                     [](NavTest& t, World&) { static_cast<WalkableGeometry&>(t).Box({0.4f, 1, 10}); }, false}),
+                     [](NavTest& t, World&) {
+                       static_cast<WalkableGeometry&>(t).Box({0.4f, 1, 10});
+                     },
+                     false}),
     [](const ::testing::TestParamInfo<GeometryCase>& i) { return std::string(i.param.name); });
 
 TEST_F(NavTest, SettingsAssetLoads) {
