@@ -103,6 +103,37 @@ TEST_F(Driver, AFourthOpponentInRegionsOfThreeGetsNoWaypointAndStopsAdvancing) {
   EXPECT_EQ(w.ErrorCount(), 0);
 }
 
+class DriverMeetingTheUser : public OpponentFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DriverMeetingTheUser, GoesRoundTheUsersRacerInItsWayWhenItIsAnObstacle) {
+  Road(-5, 80, 10);
+  Navigation();
+  Regions({{45, {0}}});
+  Object* user = Racer("templates/racer.json", {0, 0, 15});
+  Movement(user).SetEnabled(false);  // standing in the opponent's line
+  if (!GetParam()) w.Destroy(user->GetComponent<NavMeshObstacle>());
+  Object* o = Opponent({0, 0, 0});
+  float closest = 1e9f;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        Vec3 d = o->Tf().Position() - user->Tf().Position();
+        closest = std::min(closest, glm::length(Vec2(d.x, d.z)));
+        return o->Tf().Position().z > 25;
+      },
+      10));
+  if (GetParam()) {
+    EXPECT_GT(closest, 0.45f);  // passed beside it (the capsules are 0.3 round)
+  } else {
+    EXPECT_LT(closest, 0.3f);  // without the obstacle it walks straight into it
+  }
+  EXPECT_EQ(w.ErrorCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DriverMeetingTheUser, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                           return std::string(i.param ? "Obstacle" : "NoObstacle");
+                         });
+
 struct LeaveCase {
   const char* name;
   GameState state;
