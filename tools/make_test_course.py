@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+
 """Writes assets/scenes/test_course.json, the course every end-to-end run races,
 and the level scenes level0.json to level2.json played one after another.
 
@@ -12,6 +13,11 @@ racers run from the first frame. A level is the same kind of course framed
 for play: the racers wait for the start screen's tap, the ground takes the
 level's colour, and the result goes to the boot scene's level manager.
 Level0 is the test course's layout; Level1 and Level2 vary it.
+
+The opponents find their way on a navigation mesh built from the road, with
+navigation-only boxes over the gaps (no colliders: racers still have to
+bridge or jump them), through waypoint regions laid over the surface patches
+so that they scrape as they go; which waypoint each takes is random.
 """
 import json
 import os
@@ -21,6 +27,12 @@ WATER_LAYER = 4
 ROAD_WIDTH = 10.0
 SURFACE_WIDTH = 5.0
 
+# Waypoint regions in course order: their z and the lanes (x) offered. Five
+# lanes for four opponents, so the seed decides who runs where; each lane is
+# about a scraper wide, so each opponent scrapes its own strip.
+LANES = [-2.0, -1.0, 0.0, 1.0, 2.0]
+WALKABLE_LAYERS = 1 << ROAD_LAYER
+
 # The test course (and Level0).
 COURSE = {
     "roads": [(-6.0, 40.0), (42.5, 100.0), (108.0, 150.0)],  # narrow gap 2.5, wide gap 8
@@ -29,6 +41,7 @@ COURSE = {
     "unroll_target_z": 151.0,
     "opponents": [(0.8, 8.0), (-0.8, 11.0), (1.6, 14.0), (-1.6, 17.0)],
     "guidance_z": 10.0,
+    "regions": [22.0, 32.0, 41.25, 58.0, 70.0, 84.0, 104.0, 148.0],
 }
 LEVELS = [
     ("Level0", "level0.json", dict(COURSE), "settings/level0.json"),
@@ -72,6 +85,35 @@ def fail_zone(i, z0, z1):
     return {"name": f"Water Zone {i}", "transform": {"position": [0, -3, (z0 + z1) / 2]},
             "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [40, 2, z1 - z0]}},
                            {"type": "FailColliders"}]}
+
+
+def gap_area(i, z0, z1):
+    # Walkable for navigation only, level with the road and overlapping it.
+    return {"name": f"Gap Area {i}", "transform": {"position": [0, -0.05, (z0 + z1) / 2]},
+            "components": [{"type": "NavMeshArea", "fields": {"size": [ROAD_WIDTH, 0.1, z1 - z0 + 1.0]}}]}
+
+
+def region_zs(c):
+    """Where the waypoint regions stand: given by the course, or laid over its
+    surface patches (so opponents scrape), the middle of each gap and just past
+    the finish."""
+    if "regions" in c:
+        return c["regions"]
+    roads, surfaces = c["roads"], c["surfaces"]
+    zs = []
+    for k, (a, b) in enumerate(surfaces):
+        zs += [round(a + (b - a) * f, 2) for f in ((0.57, 0.93) if k == 0 else (0.25, 0.55, 0.9))]
+    zs += [round((roads[i][1] + roads[i + 1][0]) / 2, 2) for i in range(len(roads) - 1)]
+    zs.append(c["finish_z"] + 2)
+    return sorted(zs)
+
+
+def regions(c):
+    return {"name": "Regions", "tag": "Regions", "components": [{"type": "RegionManager"}],
+            "children": [{"name": f"Region {i + 1}", "transform": {"position": [0, 0, z]},
+                          "children": [{"name": f"Point {j + 1}", "transform": {"position": [x, 0, 0]}}
+                                       for j, x in enumerate(LANES)]}
+                         for i, z in enumerate(region_zs(c))]}
 
 
 def rect(anchor_min, anchor_max, size=(0, 0), position=(0, 0), pivot=None):
@@ -143,6 +185,12 @@ def course(c, level_settings=None):
     gaps = [(roads[i][1], roads[i + 1][0]) for i in range(len(roads) - 1)]
     gaps.append((roads[-1][1], roads[-1][1] + 80))  # beyond the finish: the sign row
     objects += [fail_zone(i + 1, z0, z1) for i, (z0, z1) in enumerate(gaps)]
+    objects += [gap_area(i + 1, z0, z1) for i, (z0, z1) in enumerate(gaps[:-1])]
+    objects.append({"name": "Navigation",
+                    "components": [{"type": "NavMeshSurface",
+                                    "fields": {"settings": "settings/navigation.json",
+                                               "walkableLayers": WALKABLE_LAYERS}}]})
+    objects.append(regions(c))
 
     objects += [
         {"name": "Finish", "transform": {"position": [0, 1.5, c['finish_z']]},

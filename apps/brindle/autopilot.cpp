@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "framework/level/pav_level_manager.h"
 #include "game/curl/curl_mesh_generator.h"
@@ -141,6 +142,9 @@ float Autopilot::ChooseLane(World& world, Vec3 at) {
 
 int Autopilot::RingsToKeep(World& world, Vec3 at) {
   FindCourse(world);
+  // Over a gap the curl is the bridge: all of it is needed.
+  bool onRoad = std::any_of(roads_.begin(), roads_.end(), [&](auto r) { return r.first <= at.z && at.z <= r.second; });
+  if (!roads_.empty() && !onRoad) return std::numeric_limits<int>::max() / 2;
   // The first gap ahead: the end of the stretch under (or before) the racer
   // to the start of the next one.
   float end = -1, next = -1;
@@ -200,14 +204,15 @@ void Autopilot::Feed(World& world, InputState& input) {
   CurlMeshGenerator* curl = pc->curlMeshGenerator.Get();
   int rings = curl ? curl->VerticesCount() / 4 : 0;
 
-  // Throw when a racer is in the cone, in range, and the curl can spare it;
-  // a pause for the throw lesson is always answered with a throw.
+  // Throw when a racer is in the cone, in range, and the curl can spare it:
+  // a throw sends the whole curl, so none goes while a wide gap ahead needs
+  // it. A pause for the throw lesson is always answered with a throw.
   bool paused = Time::TimeScale() == 0;
   if (frame_++ % 4 == 0 || paused) target_ = pc->DetectOpponentInFront();
   PlayerController* target = target_.Get();
   bool inRange = target && glm::length(target->Tf().Position() - at) < kThrowRange;
   bool ready = inRange && cooldownFrames_ == 0 && state != GameState::Jump && state != GameState::Hit;
-  if (paused || (ready && rings > RingsToKeep(world, at) + 2)) {
+  if (paused || (ready && rings > 2 && RingsToKeep(world, at) == 0)) {
     input.PointerUp({pressX_, h * 0.3f});
     held_ = false;
     releasedFrames_ = 1;

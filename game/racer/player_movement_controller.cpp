@@ -6,6 +6,7 @@
 #include "game/racer/player_controller.h"
 #include "game/racer/success_fail.h"
 #include "platform/input/input.h"
+#include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/rigid_body.h"
 
 namespace tulvane::brindle {
@@ -24,7 +25,8 @@ void PlayerMovementController::Declare(plat::TypeBuilder<PlayerMovementControlle
 }
 
 void PlayerMovementController::Start() {
-  // A navigation agent's speed is set here once opponents have one.
+  if (auto* agent = GetComponent<plat::NavMeshAgent>())
+    if (settings) agent->SetSpeed(settings->Speed());
   isControlledByUser = GetComponent<PlayerMovementJoystickInput>() != nullptr;
   successFail_ = GetComponent<SuccessFail>();
   playerController_ = GetComponent<PlayerController>();

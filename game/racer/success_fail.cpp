@@ -1,5 +1,6 @@
 #include "game/racer/success_fail.h"
 
+#include "game/opponents/player_movement_artificial_input.h"
 #include "game/racer/layer_detector.h"
 #include "game/racer/player_character_animation_controller.h"
 #include "game/racer/player_controller.h"
@@ -115,7 +116,7 @@ void SuccessFail::WhenFail(bool lost) {
   if (auto* a = animationController_.Get()) a->Lose();
   if (auto* p = player_.Get()) p->DisablePlowAndCurl();
   if (auto* m = playerMovement_.Get()) m->SetEnabled(false);
-  // The opponent driver is switched off here once opponents have one.
+  if (auto* d = GetComponent<PlayerMovementArtificialInput>()) d->SetEnabled(false);
 }
 
 void SuccessFail::WhenSuccess() {
@@ -130,6 +131,7 @@ void SuccessFail::WhenSuccess() {
       p->SetEnabled(false);
     }
     if (m) m->SetEnabled(false);
+    if (auto* d = GetComponent<PlayerMovementArtificialInput>()) d->SetEnabled(false);
   }
   if (auto* c = confettiParticles_.Get())
     if (!c->IsPlaying()) c->Play(true);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/curl/curl_mesh_generator.h"
+#include "game/opponents/player_movement_artificial_input.h"
 #include "game/racer/environment.h"
 #include "game/racer/layers.h"
 #include "game/racer/player_character_animation_controller.h"
@@ -16,6 +17,7 @@
 #include "game/trail/box_collider_path.h"
 #include "game/trail/trail_renderer_controller.h"
 #include "platform/input/input.h"
+#include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/primitives.h"
@@ -46,8 +48,13 @@ class RacerFixture : public ::testing::Test {
     return r;
   }
 
+  // These courses have no navigation mesh: an opponent's driver and agent
+  // are switched off, so it walks straight ahead like any racer.
   Object* Racer(const char* tmpl = "templates/racer.json", Vec3 at = {0, 0, 0}) {
-    return Instantiate(AssetDatabase::Load<Template>(tmpl), at, Identity());
+    Object* r = Instantiate(AssetDatabase::Load<Template>(tmpl), at, Identity());
+    if (auto* d = r->GetComponent<PlayerMovementArtificialInput>()) d->SetEnabled(false);
+    if (auto* a = r->GetComponent<NavMeshAgent>()) a->SetEnabled(false);
+    return r;
   }
 
   void Frame() {
