@@ -43,14 +43,21 @@ COURSE = {
     "guidance_z": 10.0,
     "regions": [22.0, 32.0, 41.25, 58.0, 70.0, 84.0, 104.0, 148.0],
 }
+def variant(**changes):
+    """A course like the test course; its regions follow its own layout."""
+    c = {k: v for k, v in COURSE.items() if k != "regions"}
+    c.update(changes)
+    return c
+
+
 LEVELS = [
     ("Level0", "level0.json", dict(COURSE), "settings/level0.json"),
     # Shorter gaps, surface from the start, three opponents.
-    ("Level1", "level1.json", dict(COURSE, roads=[(-6.0, 44.0), (46.5, 92.0), (99.0, 146.0)],
+    ("Level1", "level1.json", variant(roads=[(-6.0, 44.0), (46.5, 92.0), (99.0, 146.0)],
                                    surfaces=[(4.0, 40.0), (50.0, 86.0)], finish_z=142.0, unroll_target_z=147.0,
                                    opponents=[(1.0, 9.0), (-1.0, 12.0), (0.0, 15.0)]), "settings/level1.json"),
     # A longer run to the wide gap with more surface, opponents further ahead.
-    ("Level2", "level2.json", dict(COURSE, roads=[(-6.0, 36.0), (38.5, 104.0), (112.0, 156.0)],
+    ("Level2", "level2.json", variant(roads=[(-6.0, 36.0), (38.5, 104.0), (112.0, 156.0)],
                                    surfaces=[(5.0, 32.0), (44.0, 94.0)], finish_z=152.0, unroll_target_z=157.0,
                                    opponents=[(0.8, 10.0), (-0.8, 13.0), (1.6, 16.0), (-1.6, 19.0)]),
      "settings/level2.json"),

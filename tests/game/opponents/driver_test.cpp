@@ -176,6 +176,7 @@ TEST_F(Driver, AWaypointOffTheMeshLoadsWithOneErrorNamingItAndTheOpponentStandsS
   Run(1);
   std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(w.ErrorCount(), 1) << log;
+  errorsExpected = 1;
   EXPECT_NE(log.find("'Regions/Region 1/Point 1'"), std::string::npos) << log;
   EXPECT_NE(log.find("off the navigation mesh"), std::string::npos) << log;
   EXPECT_TRUE(OpponentFixture::Driver(o).IsStandingStill());
@@ -194,6 +195,7 @@ TEST_F(Driver, WithNoWalkableGeometryTheLevelLoadsWithOneErrorAndOpponentsStandS
   Run(1);
   std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(w.ErrorCount(), 1) << log;
+  errorsExpected = 1;
   EXPECT_NE(log.find("'Navigation'"), std::string::npos) << log;
   EXPECT_NE(log.find("no walkable geometry"), std::string::npos) << log;
   for (auto [o, at] : {std::pair{a, Vec3{-1, 0, 0}}, std::pair{b, Vec3{1, 0, 2}}}) {
@@ -212,6 +214,7 @@ TEST_F(Driver, WithoutRegionsTheOpponentSaysSoAndStandsStill) {
   Run(0.5);
   std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(w.ErrorCount(), 1) << log;
+  errorsExpected = 1;
   EXPECT_NE(log.find("'Regions'"), std::string::npos) << log;
   EXPECT_TRUE(OpponentFixture::Driver(o).IsStandingStill());
   EXPECT_NEAR(o->Tf().Position().z, 0, 1e-3f);

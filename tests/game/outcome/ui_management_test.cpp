@@ -4,6 +4,7 @@
 
 #include "framework/level/pav_level_info_manager.h"
 #include "framework/level/pav_level_manager.h"
+#include "game/opponents/player_movement_artificial_input.h"
 #include "game/outcome/gameplay_ui.h"
 #include "game/outcome/level_end_view.h"
 #include "game/outcome/level_log.h"
@@ -32,6 +33,9 @@ class LevelUi : public OutcomeFixture {
     Road(-5, 60);
     racer = Racer();
     opponent = Racer("templates/opponent.json", {1, 0, 6});
+    // No navigation mesh here: the opponent walks straight, without its
+    // driver, which the start button would otherwise switch on.
+    w.Destroy(opponent->GetComponent<PlayerMovementArtificialInput>());
     for (Object* r : {racer, opponent}) SwitchOff(r);
     Object* uiObject = w.CreateObject("UI");
     startUI = w.CreateObject("StartUI");
