@@ -29,6 +29,7 @@
 #include "platform/scene/loader.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/ui.h"
+#include "soak.h"
 
 namespace {
 constexpr double kDefaultHeadlessSeconds = 10.0;
@@ -89,6 +90,19 @@ int main(int argc, char** argv) {
   plat::Random::InitState(opt.seed);
   plat::RegisterBuiltinMeshes();
   if (!opt.check.empty()) return RunCheck(opt.check);
+  if (opt.soak > 0) {
+    brindle_app::SoakOptions soak;
+    soak.runs = opt.soak;
+    soak.seed = opt.seed;
+    soak.fps = opt.fps;
+    if (opt.seconds > 0) soak.limitSeconds = opt.seconds;
+    if (!opt.soakLevels.empty() &&
+        !brindle_app::ParseLevelRange(opt.soakLevels, soak.firstLevel, soak.lastLevel)) {
+      std::fprintf(stderr, "brindle: --levels: expected A-B or A, got %s\n", opt.soakLevels.c_str());
+      return 2;
+    }
+    return brindle_app::RunSoak(soak, std::cout, std::cerr);
+  }
   if (!opt.analyticsEndpoint.empty()) {
     if (std::string why = tulvane::analytics::CheckAnalyticsEndpoint(opt.analyticsEndpoint);
         !why.empty()) {

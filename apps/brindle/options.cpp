@@ -45,6 +45,11 @@ void AddOptions(CLI::App& app, Options& o) {
   app.add_option("--analytics", o.analyticsFolder,
                  "Folder of the analytics events file and send queue "
                  "(default: $XDG_DATA_HOME/brindle/analytics)");
+  app.add_option("--soak", o.soak,
+                 "Play each level N times headless with the autopilot (seeds --seed, --seed + 1, ...), "
+                 "print the results, exit non-zero on a crash, a callback error or a level no run finished")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--levels", o.soakLevels, "The levels the soak plays: A-B or A (default: every level)");
   app.add_option("--analytics-endpoint", o.analyticsEndpoint,
                  "Post analytics events to this http or https address");
 }

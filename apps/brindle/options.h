@@ -35,6 +35,8 @@ struct Options {
   bool mute = false;               // silent for this run, whatever the stored switch says
   std::string analyticsFolder;     // events and queue files; empty: the user's data folder
   std::string analyticsEndpoint;   // empty: the analytics settings' endpoint
+  int soak = 0;                    // play each level this many times headless, then exit
+  std::string soakLevels;          // "A-B": the levels the soak plays (default: all)
 };
 
 void AddOptions(CLI::App& app, Options& options);

@@ -256,7 +256,7 @@ TEST_F(LevelScenes, ReplayReloadsTheSameBuildIndexAfterAWinOrALoss) {
 }
 
 TEST_F(LevelScenes, NextLevelAfterAWinLoadsTheNextAndTheLastWraps) {
-  const char* order[][2] = {{"Level0", "Level1"}, {"Level2", "Level0"}};
+  const char* order[][2] = {{"Level0", "Level1"}, {"Level2", "Level3"}, {"Level7", "Level0"}};
   for (auto& [from, to] : order) {
     Load(from);
     Ui()->StartButton();
@@ -304,7 +304,8 @@ TEST_P(NextScene, FollowsTheBuildAndStartsTheLevelsOverAfterTheLast) {
 INSTANTIATE_TEST_SUITE_P(Build, NextScene,
                          ::testing::Values(NextCase{"Boot", "Level0"}, NextCase{"Level0", "Level1"},
                                            NextCase{"Level1", "Level2"},
-                                           NextCase{"Level2", "Level0"},
+                                           NextCase{"Level2", "Level3"},
+                                           NextCase{"Level7", "Level0"},
                                            NextCase{"RacerFixture", "Level0"}),
                          [](const auto& info) { return std::string(info.param.from); });
 
