@@ -102,7 +102,9 @@ RunResult PlayOnce(int buildIndex, std::uint64_t seed, const SoakOptions& o) {
       if (!racer) continue;
       GameState s = racer->State();
       if (s != GameState::Success && s != GameState::Lost && s != GameState::Fail) continue;
-      r.outcome = s == GameState::Success ? Outcome::Win : s == GameState::Lost ? Outcome::Loss : Outcome::Fall;
+      r.outcome = s == GameState::Success ? Outcome::Win
+                  : s == GameState::Lost  ? Outcome::Loss
+                                          : Outcome::Fall;
       r.seconds = (frame - startFrame) * dt;
       break;
     }
@@ -120,11 +122,21 @@ void Add(LevelStats& l, const RunResult& r) {
   ++l.runs;
   l.errors += r.errors;
   switch (r.outcome) {
-    case Outcome::Win: ++l.wins; break;
-    case Outcome::Loss: ++l.losses; break;
-    case Outcome::Fall: ++l.falls; break;
-    case Outcome::Stuck: ++l.stuck; return;
-    case Outcome::Crash: ++l.crashes; return;
+    case Outcome::Win:
+      ++l.wins;
+      break;
+    case Outcome::Loss:
+      ++l.losses;
+      break;
+    case Outcome::Fall:
+      ++l.falls;
+      break;
+    case Outcome::Stuck:
+      ++l.stuck;
+      return;
+    case Outcome::Crash:
+      ++l.crashes;
+      return;
   }
   l.totalSeconds += r.seconds;
   l.longestSeconds = std::max(l.longestSeconds, r.seconds);
@@ -132,12 +144,13 @@ void Add(LevelStats& l, const RunResult& r) {
 
 void PrintTable(const std::vector<LevelStats>& levels, std::ostream& out) {
   char line[160];
-  std::snprintf(line, sizeof line, "%-8s %5s %5s %6s %5s %5s %7s %7s %9s %6s\n", "level", "runs", "wins", "losses",
-                "falls", "stuck", "crashes", "mean_s", "longest_s", "errors");
+  std::snprintf(line, sizeof line, "%-8s %5s %5s %6s %5s %5s %7s %7s %9s %6s\n", "level", "runs",
+                "wins", "losses", "falls", "stuck", "crashes", "mean_s", "longest_s", "errors");
   out << line;
   for (const LevelStats& l : levels) {
-    std::snprintf(line, sizeof line, "%-8s %5d %5d %6d %5d %5d %7d %7.2f %9.2f %6d\n", l.name.c_str(), l.runs,
-                  l.wins, l.losses, l.falls, l.stuck, l.crashes, l.MeanSeconds(), l.longestSeconds, l.errors);
+    std::snprintf(line, sizeof line, "%-8s %5d %5d %6d %5d %5d %7d %7.2f %9.2f %6d\n",
+                  l.name.c_str(), l.runs, l.wins, l.losses, l.falls, l.stuck, l.crashes,
+                  l.MeanSeconds(), l.longestSeconds, l.errors);
     out << line;
   }
 }
@@ -161,13 +174,15 @@ plat::Json ToJson(const std::vector<LevelStats>& levels, const SoakOptions& o) {
 
 bool ParseLevelRange(const std::string& text, int& first, int& last) {
   auto number = [](const std::string& s, int& v) {
-    if (s.empty() || s.size() > 6 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (s.empty() || s.size() > 6 || s.find_first_not_of("0123456789") != std::string::npos)
+      return false;
     v = std::stoi(s);
     return true;
   };
   std::size_t dash = text.find('-');
   if (dash == std::string::npos) return number(text, first) && number(text, last);
-  return number(text.substr(0, dash), first) && number(text.substr(dash + 1), last) && first <= last;
+  return number(text.substr(0, dash), first) && number(text.substr(dash + 1), last) &&
+         first <= last;
 }
 
 int RunSoak(const SoakOptions& o, std::ostream& out, std::ostream& err) {
@@ -179,8 +194,10 @@ int RunSoak(const SoakOptions& o, std::ostream& out, std::ostream& err) {
     indices.push_back(index);
   }
   int last = o.lastLevel < 0 ? static_cast<int>(indices.size()) - 1 : o.lastLevel;
-  if (indices.empty() || o.firstLevel < 0 || last >= static_cast<int>(indices.size()) || o.firstLevel > last) {
-    err << "brindle: --levels: the build list has levels 0 to " << static_cast<int>(indices.size()) - 1 << "\n";
+  if (indices.empty() || o.firstLevel < 0 || last >= static_cast<int>(indices.size()) ||
+      o.firstLevel > last) {
+    err << "brindle: --levels: the build list has levels 0 to "
+        << static_cast<int>(indices.size()) - 1 << "\n";
     return 2;
   }
   std::vector<LevelStats> levels;
@@ -192,10 +209,14 @@ int RunSoak(const SoakOptions& o, std::ostream& out, std::ostream& err) {
       std::uint64_t seed = o.seed + static_cast<std::uint64_t>(run);
       RunResult r = PlayOnce(indices[n], seed, o);
       Add(l, r);
-      if (r.outcome == Outcome::Crash) err << "brindle: soak " << l.name << " seed " << seed << ": " << r.crash << "\n";
-      if (r.errors) err << "brindle: soak " << l.name << " seed " << seed << ": " << r.errors << " callback errors\n";
+      if (r.outcome == Outcome::Crash)
+        err << "brindle: soak " << l.name << " seed " << seed << ": " << r.crash << "\n";
+      if (r.errors)
+        err << "brindle: soak " << l.name << " seed " << seed << ": " << r.errors
+            << " callback errors\n";
       if (r.outcome == Outcome::Stuck)
-        err << "brindle: soak " << l.name << " seed " << seed << ": still racing after " << o.limitSeconds << " s\n";
+        err << "brindle: soak " << l.name << " seed " << seed << ": still racing after "
+            << o.limitSeconds << " s\n";
     }
     if (l.Finished() == 0) err << "brindle: soak " << l.name << ": no run finished\n";
     bad = bad || l.crashes || l.errors || l.Finished() == 0;
