@@ -14,6 +14,7 @@
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
+#include "platform/screen/screen.h"
 
 namespace brindle_app {
 namespace {
@@ -105,8 +106,8 @@ int Autopilot::RingsToKeep(World& world, Vec3 at) {
 }
 
 void Autopilot::Feed(World& world, InputState& input) {
-  const float w = static_cast<float>(input.ScreenWidth());
-  const float h = static_cast<float>(input.ScreenHeight());
+  const float w = static_cast<float>(Screen::Width());
+  const float h = static_cast<float>(Screen::Height());
   Object* racer = world.FindWithTag(Tags::Player);
   if (!racer) return;
   auto* pc = racer->GetComponent<PlayerController>();

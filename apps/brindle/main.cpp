@@ -22,6 +22,7 @@
 #include "platform/scene/dump.h"
 #include "platform/scene/loader.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/screen/screen.h"
 #include "platform/ui/ui.h"
 
 namespace {
@@ -132,7 +133,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (offscreen) plat::Input::Raw().SetScreenSize(kHeadlessWidth, kHeadlessHeight);
+  if (offscreen) plat::Screen::SetSize(kHeadlessWidth, kHeadlessHeight);
   plat::InputSession input;
   try {
     if (!opt.inputFile.empty()) input.Play(opt.inputFile);

@@ -7,6 +7,7 @@
 #include "game/racer/success_fail.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/screen/screen.h"
 
 namespace tulvane::brindle {
 

@@ -1,3 +1,4 @@
+#include "platform/screen/screen.h"
 #include "platform/ui/canvas.h"
 
 #include <algorithm>
@@ -5,7 +6,6 @@
 
 #include "platform/core/object.h"
 #include "platform/core/world.h"
-#include "platform/input/input.h"
 #include "platform/ui/ui_system.h"
 
 namespace plat {

@@ -1,3 +1,4 @@
+#include "platform/screen/screen.h"
 #include "platform/ui/ui_draw.h"
 
 #include <imgui.h>
@@ -9,7 +10,6 @@
 
 #include "platform/core/error.h"
 #include "platform/core/world.h"
-#include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/text.h"

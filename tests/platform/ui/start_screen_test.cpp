@@ -4,6 +4,7 @@
 #include "platform/input/input.h"
 #include "platform/scene/loader.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/screen/screen.h"
 #include "platform/ui/ui.h"
 
 namespace {
@@ -15,7 +16,7 @@ class StartScreen : public ::testing::TestWithParam<Vec2> {};
 
 TEST_P(StartScreen, PressingStartHidesThePanel) {
   World w;
-  Input::Raw().SetScreenSize(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y));
+  Screen::SetSize(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y));
   SceneManager::LoadBuildList();
   int index = SceneManager::BuildIndexByName("StartScreen");
   ASSERT_GE(index, 0);
