@@ -3,6 +3,7 @@
 #include "game/racer/layers.h"
 #include "game/racer/player_controller.h"
 #include "game/racer/success_fail.h"
+#include "platform/core/type_builder.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 

@@ -16,7 +16,7 @@ namespace tulvane::brindle {
 class SuccessFailColliders : public plat::Component {
   PLAT_COMPONENT(SuccessFailColliders, plat::Component)
  public:
-  static void Declare(plat::TypeBuilder<SuccessFailColliders>&) {}
+  static void Declare(plat::TypeBuilderFor<SuccessFailColliders> auto& ) {}
 
   void Start() override;
   // The shared rule: the user's racer entering ends the level.
@@ -47,7 +47,7 @@ class SuccessColliders : public SuccessFailColliders {
 class FailColliders : public SuccessFailColliders {
   PLAT_COMPONENT(FailColliders, SuccessFailColliders)
  public:
-  static void Declare(plat::TypeBuilder<FailColliders>&) {}
+  static void Declare(plat::TypeBuilderFor<FailColliders> auto& ) {}
   void OnTriggerEnter(plat::Collider& other) override;
 };
 

@@ -2,6 +2,8 @@
 
 #include "game/racer/player_movement_controller.h"
 
+#include "platform/core/type_builder.h"
+
 namespace tulvane::brindle {
 
 PLAT_REGISTER(PlayerCharacterAnimationController);

@@ -1,3 +1,4 @@
+#include "platform/core/fields_json.h"
 #include "platform/core/registry.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+#include "platform/core/type_builder.h"
 #include "platform/physics/edge_collider_2d.h"
 
 namespace plat {

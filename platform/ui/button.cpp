@@ -3,6 +3,7 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
+#include "platform/core/type_builder.h"
 #include "platform/ui/canvas_group.h"
 
 namespace plat {

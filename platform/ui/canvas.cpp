@@ -1,3 +1,4 @@
+#include "platform/core/type_builder.h"
 #include "platform/screen/screen.h"
 #include "platform/ui/canvas.h"
 

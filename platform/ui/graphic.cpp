@@ -1,3 +1,4 @@
+#include "platform/core/type_builder.h"
 #include "platform/ui/graphic.h"
 
 namespace plat {

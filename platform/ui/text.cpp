@@ -1,3 +1,4 @@
+#include "platform/core/type_builder.h"
 #include "platform/ui/text.h"
 
 #include <cstdlib>
@@ -67,6 +68,9 @@ void FieldTraits<TextAnchor>::Read(TextAnchor& v, const Json& j, FieldReader&) {
   if (!j.is_string() || !ParseTextAnchor(j.get<std::string>(), v))
     throw FieldError("expected an alignment such as \"MiddleCenter\" or \"UpperLeft\", got " +
                      j.dump());
+}
+Json FieldTraits<TextAnchor>::Write(const TextAnchor& v, FieldWriter&) {
+  return TextAnchorName(v);
 }
 
 std::vector<TextRun> ParseRichText(std::string_view text, Vec4 color, float fontSize, bool bold) {

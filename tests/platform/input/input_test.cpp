@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 #include "platform/input/input_script.h"
 #include "platform/screen/screen.h"

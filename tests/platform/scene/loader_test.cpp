@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/type_builder.h"
 #include "platform/scene/dump.h"
 #include "platform/scene/scene_fixture.h"
 #include "platform/scene/scene_manager.h"
