@@ -1,7 +1,8 @@
-#include "platform/core/fields_json.h"
 #include "platform/core/registry.h"
 
 #include <algorithm>
+
+#include "platform/core/fields_json.h"
 
 namespace plat {
 namespace {

@@ -1,5 +1,6 @@
-#include "platform/core/type_builder.h"
 #include "platform/physics/edge_collider_2d.h"
+
+#include "platform/core/type_builder.h"
 
 namespace plat {
 

@@ -1,4 +1,3 @@
-#include "platform/core/type_builder.h"
 #include "platform/scene/loader.h"
 
 #include <filesystem>
@@ -6,6 +5,8 @@
 #include <map>
 #include <set>
 #include <sstream>
+
+#include "platform/core/type_builder.h"
 
 namespace plat {
 

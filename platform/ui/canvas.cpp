@@ -1,12 +1,12 @@
-#include "platform/core/type_builder.h"
-#include "platform/screen/screen.h"
 #include "platform/ui/canvas.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/core/object.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
+#include "platform/screen/screen.h"
 #include "platform/ui/ui_system.h"
 
 namespace plat {

@@ -1,5 +1,6 @@
-#include "platform/core/type_builder.h"
 #include "platform/ui/graphic.h"
+
+#include "platform/core/type_builder.h"
 
 namespace plat {
 

@@ -1,8 +1,8 @@
-#include "platform/core/type_builder.h"
-#include "platform/screen/screen.h"
 #include "platform/ui/rect_transform.h"
 
 #include "platform/core/object.h"
+#include "platform/core/type_builder.h"
+#include "platform/screen/screen.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/world_space_label.h"
 

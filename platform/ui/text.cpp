@@ -1,7 +1,8 @@
-#include "platform/core/type_builder.h"
 #include "platform/ui/text.h"
 
 #include <cstdlib>
+
+#include "platform/core/type_builder.h"
 
 namespace plat {
 

@@ -1,4 +1,3 @@
-#include "platform/screen/screen.h"
 #include "platform/ui/ui_draw.h"
 
 #include <imgui.h>
@@ -10,6 +9,7 @@
 
 #include "platform/core/error.h"
 #include "platform/core/world.h"
+#include "platform/screen/screen.h"
 #include "platform/ui/button.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/text.h"
