@@ -195,5 +195,25 @@ TEST_F(RacerInView, TheCameraBacksOffAsTheRacersCurlGrowsAndKeepsItsHeight) {
   EXPECT_NEAR(CameraAt().y, 5, 1e-4);
 }
 
+TEST_F(RacerInView, TheCameraStopsFollowingARacerThatFellIntoTheWater) {
+  auto* edge = Volume<FailColliders>("Edge Water", {10.5f, -3, 35}, {15, 2, 90});
+  auto* stop = vcamObject->AddComponent<CameraStopLookAndFollow>();
+  stop->threshold = 0.3f;
+  stop->SetEnabled(false);  // until the fall
+  Frame();
+  user->GetComponent<PlayerMovementJoystickInput>()->SetEnabled(false);
+  user->GetComponent<PlayerMovementController>()->SetHorizontal(1);
+  ASSERT_TRUE(RunUntil([&] { return stop->Enabled(); }, 6)) << "switched on by the fall";
+  EXPECT_EQ(Sf(user).State(), GameState::Fail);
+  Run(stop->threshold + 0.1);
+  EXPECT_EQ(vcam->Follow(), nullptr);
+  EXPECT_EQ(vcam->LookAt(), nullptr);
+  Vec3 at = CameraAt();
+  Run(1);
+  EXPECT_NEAR(glm::length(CameraAt() - at), 0, 1e-4) << "the view stays above the water";
+  EXPECT_NEAR(at.y, 5, 1e-4);
+  EXPECT_LT(user->Tf().Position().y, edge->waterSurfaceY);
+}
+
 }  // namespace
 }  // namespace outcome_test
