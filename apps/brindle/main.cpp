@@ -30,6 +30,8 @@ constexpr double kFallbackSeconds = 60.0;  // long enough for the autopilot to f
 constexpr int kHeadlessWidth = 540, kHeadlessHeight = 960;  // the window's default, portrait
 
 int RunCheck(const std::vector<std::string>& files) {
+  plat::World world;  // holds the assets the files name
+  plat::RegisterBuiltinMeshes();
   int bad = 0;
   for (const std::string& f : files) {
     auto errors = plat::CheckFile(f);
@@ -66,7 +68,6 @@ int main(int argc, char** argv) {
 
   plat::Log::Init(opt.verbose);
   plat::Random::InitState(opt.seed);
-  plat::RegisterBuiltinMeshes();
   if (!opt.check.empty()) return RunCheck(opt.check);
   plat::Prefs::Open(opt.prefsPath.empty() ? plat::Prefs::DefaultPath() : opt.prefsPath);
 
@@ -110,7 +111,10 @@ int main(int argc, char** argv) {
   }
   if (window) window->SetStatsVisible(opt.stats);
 
+  // The one world of the run: it holds the assets, the input and the rest
+  // of the run-time state.
   plat::World world;
+  plat::RegisterBuiltinMeshes();
   try {
     LoadStartScene(opt.scene);
   } catch (const plat::ContentError& e) {

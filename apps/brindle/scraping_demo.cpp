@@ -17,10 +17,7 @@ struct ScrapeCounts {
   int frames = 0;
   int running = 0;
 };
-ScrapeCounts& Counts() {
-  static ScrapeCounts counts;
-  return counts;
-}
+ScrapeCounts& Counts() { return World::Get().Local<ScrapeCounts>(); }
 
 class ScrapingDemoWalker : public Component {
   PLAT_COMPONENT(ScrapingDemoWalker, Component)

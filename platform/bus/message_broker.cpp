@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/world.h"
+
 namespace plat {
 namespace bus_detail {
 
@@ -37,9 +39,6 @@ std::size_t Channel::Count() const { return subscribers_.size(); }
 
 }  // namespace bus_detail
 
-MessageBroker& MessageBroker::Default() {
-  static MessageBroker broker;
-  return broker;
-}
+MessageBroker& MessageBroker::Default() { return World::Get().Local<MessageBroker>(); }
 
 }  // namespace plat

@@ -56,7 +56,8 @@ class Stream {
 
 class MessageBroker {
  public:
-  // The broker of the process.
+  // The broker of the current world (an error with no world): one world per
+  // process in the game, so the game's one broker.
   static MessageBroker& Default();
 
   template <class T>

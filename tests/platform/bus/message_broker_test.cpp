@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/world.h"
+
 namespace {
 using namespace plat;
 
@@ -95,16 +97,28 @@ TEST(MessageBroker, DisposingAfterTheBrokerIsGoneIsSafe) {
   EXPECT_TRUE(d->IsDisposed());
 }
 
-TEST(MessageBroker, DefaultIsOneBrokerForTheProcess) {
+TEST(MessageBroker, DefaultIsOneBrokerForTheCurrentWorld) {
   struct OnlyHere {
     int v;
   };
+  World a;
   int got = 0;
   auto s = MessageBroker::Default().Receive<OnlyHere>().Subscribe([&](const OnlyHere& m) { got = m.v; });
   MessageBroker::Default().Publish(OnlyHere{5});
   s->Dispose();
   MessageBroker::Default().Publish(OnlyHere{6});
   EXPECT_EQ(got, 5);
+
+  // Another world's broker never hears this one's subscribers.
+  auto again = MessageBroker::Default().Receive<OnlyHere>().Subscribe([&](const OnlyHere& m) { got = m.v; });
+  {
+    World b;
+    EXPECT_NE(&MessageBroker::Default(), &a.Local<MessageBroker>());
+    MessageBroker::Default().Publish(OnlyHere{7});
+  }
+  EXPECT_EQ(got, 5);
+  MessageBroker::Default().Publish(OnlyHere{8});
+  EXPECT_EQ(got, 8);
 }
 
 TEST(CompositeDisposable, DisposesEverythingAndLateAdditionsAtOnce) {
