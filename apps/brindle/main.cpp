@@ -67,9 +67,7 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
 
   plat::Log::Init(opt.verbose);
-  plat::Random::InitState(opt.seed);
   if (!opt.check.empty()) return RunCheck(opt.check);
-  plat::Prefs::Open(opt.prefsPath.empty() ? plat::Prefs::DefaultPath() : opt.prefsPath);
 
   bool headless = opt.headless;
   std::unique_ptr<plat::SdlWindow> window;
@@ -114,6 +112,8 @@ int main(int argc, char** argv) {
   // The one world of the run: it holds the assets, the input and the rest
   // of the run-time state.
   plat::World world;
+  plat::Random::InitState(opt.seed);
+  plat::Prefs::Open(opt.prefsPath.empty() ? plat::Prefs::DefaultPath() : opt.prefsPath);
   plat::RegisterBuiltinMeshes();
   try {
     LoadStartScene(opt.scene);
