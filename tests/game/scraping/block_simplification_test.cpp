@@ -59,6 +59,20 @@ INSTANTIATE_TEST_SUITE_P(OnAndOneUnitInside, BoundMask,
                                            MaskCase{"OutsideTheLeft", {99, 250}, 0}),
                          test_names::ByName());
 
+TEST_F(ScrapingTest, EachWorldHasItsOwnToleranceAndBounds) {
+  SetBounds(0, 0, 100000, 100000);
+  BlockSimplification::Current().epsilon = 1000;
+  {
+    plat::World other;
+    const BlockSimplification& fresh = BlockSimplification::Current();
+    EXPECT_EQ(fresh.epsilon, 0);
+    EXPECT_EQ(fresh.currentUpperPoint, (ClipperLib::IntPoint{0, 0}));
+    EXPECT_NE(&fresh, &world.Local<BlockSimplification>());
+  }
+  EXPECT_EQ(BlockSimplification::Current().epsilon, 1000);
+  EXPECT_EQ(BlockSimplification::Current().currentUpperPoint, (ClipperLib::IntPoint{100000, 100000}));
+}
+
 TEST_F(ScrapingTest, PointNearABoundIsOnTheEdges) {
   SetBounds(0, 0, 100000, 100000);
   BlockSimplification::Current().epsilon = 1000;

@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "param_names.h"
+#include "platform/core/asset.h"
 #include "platform/core/log.h"
 #include "platform/core/ref.h"
 #include "platform/core/world.h"
+#include "platform/render/material.h"
 
 namespace {
 using namespace plat;
@@ -55,6 +59,20 @@ TEST(WorldContext, ARefReadsItsOwnWorldWhileAnotherIsCurrent) {
   EXPECT_EQ(refA.Get(), nullptr) << "a destroyed object of a reads as none while b's slot lives";
   EXPECT_EQ(Ref<Object>(againInB).Get(), againInB);
   EXPECT_EQ(World::Current(), &b) << "ticking a leaves b current";
+}
+
+TEST(WorldContext, ADestroyedObjectReadsAsNoneWhereTheCurrentWorldHasItsHandleAlive) {
+  World a;
+  Object* inA = a.CreateObject("InA");
+  Ref<Object> refA(inA);
+  World b;
+  Object* inB = b.CreateObject("InB");
+  ASSERT_EQ(refA.GetHandle(), inB->GetHandle()) << "live in b under the same handle";
+  a.Destroy(inA);
+  a.Tick(1.0 / 60);  // frees it
+  EXPECT_EQ(refA.Get(), nullptr);
+  EXPECT_FALSE(refA == inB);
+  EXPECT_EQ(Ref<Object>(inB).Get(), inB);
 }
 
 TEST(WorldContext, ARefReadsAsNoneOnceItsWorldIsGone) {
@@ -190,6 +208,25 @@ TEST(WorldContext, SystemsAndLocalStateAreEachWorldsOwn) {
     EXPECT_EQ(Log::WarningCount(), 0);
   }
   EXPECT_EQ(Log::WarningCount(), 1);
+}
+
+TEST(WorldContext, EachWorldLoadsItsOwnAssets) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("brindle-worldctx-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "red.json") << R"({"asset":"Material","fields":{"color":[1,0,0,1]}})";
+  World a;
+  AssetDatabase::SetRoot(dir.string());
+  auto red = AssetDatabase::Load<Material>("red.json");
+  EXPECT_EQ(AssetDatabase::Load<Material>("red.json"), red) << "loaded once per world";
+  {
+    World b;
+    EXPECT_TRUE(AssetDatabase::LoadedOfType(TypeOf<Material>()).empty());
+    EXPECT_NE(AssetDatabase::Root(), dir.string()) << "a's root is a's";
+    EXPECT_THROW(AssetDatabase::Load<Material>("red.json"), Error);
+  }
+  EXPECT_EQ(AssetDatabase::LoadedOfType(TypeOf<Material>()).size(), 1u);
+  fs::remove_all(dir);
 }
 
 }  // namespace
