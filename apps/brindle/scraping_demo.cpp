@@ -17,7 +17,9 @@ struct ScrapeCounts {
   int frames = 0;
   int running = 0;
 };
-ScrapeCounts& Counts() { return World::Get().Local<ScrapeCounts>(); }
+ScrapeCounts& Counts() {
+  return World::Get().Local<ScrapeCounts>();
+}
 
 class ScrapingDemoWalker : public Component {
   PLAT_COMPONENT(ScrapingDemoWalker, Component)

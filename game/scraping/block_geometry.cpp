@@ -33,7 +33,8 @@ void UpdateGeometryWithMoreVertices(const ClipperLib::Paths& inPolygons, float w
   size_t topCount = 0;
   const BlockSimplification& simplification = BlockSimplification::Current();
   for (const ClipperLib::Path& polygon : inPolygons) {
-    std::optional<ClipperLib::Path> simplified = simplification.Execute(polygon, geometry.edgesList);
+    std::optional<ClipperLib::Path> simplified =
+        simplification.Execute(polygon, geometry.edgesList);
     if (!simplified) continue;
     topCount += simplified->size();
     geometry.polygons.push_back(std::move(*simplified));

@@ -6,7 +6,9 @@
 
 namespace tulvane::brindle {
 
-BlockSimplification& BlockSimplification::Current() { return plat::World::Get().Local<BlockSimplification>(); }
+BlockSimplification& BlockSimplification::Current() {
+  return plat::World::Get().Local<BlockSimplification>();
+}
 
 namespace {
 

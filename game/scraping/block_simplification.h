@@ -37,7 +37,8 @@ class BlockSimplification {
 
   // The simplified polygon, or nothing for a polygon of fewer than 2 points.
   // Appends the contour's collider polylines to outEdges.
-  std::optional<ClipperLib::Path> Execute(const ClipperLib::Path& polygon, EdgeChains& outEdges) const;
+  std::optional<ClipperLib::Path> Execute(const ClipperLib::Path& polygon,
+                                          EdgeChains& outEdges) const;
   // Marks removable points between a and b with 1 in mask.
   void RamerDouglasPeucker(const ClipperLib::Path& polygon, std::vector<int>& mask, int a, int b,
                            int& removeCount) const;

@@ -48,7 +48,8 @@ void TrailRendererController::CheckHasInstance() {
   if (!trailTemplate)
     throw plat::MissingReferenceError("TrailRendererController on '" + Obj().Path() + "' has no trailTemplate");
   if (!trailItemsParent) {
-    std::string name = owner ? owner->Name() : std::to_string(GetWorld().Local<TrailParentCount>().next++);
+    std::string name =
+        owner ? owner->Name() : std::to_string(GetWorld().Local<TrailParentCount>().next++);
     trailItemsParent = GetWorld().CreateObject(name + "-" + trailItemsParentPrefixName);
   }
   plat::Vec3 start = trailStartPoint ? trailStartPoint->Tf().Position() : Tf().Position();

@@ -33,7 +33,9 @@ std::vector<Entry>& Registered() {
 struct WorldFields {
   std::vector<Entry> entries = Registered();
 };
-std::vector<Entry>& Fields() { return World::Get().Local<WorldFields>().entries; }
+std::vector<Entry>& Fields() {
+  return World::Get().Local<WorldFields>().entries;
+}
 }  // namespace
 
 void Summary::RegisterField(std::string key, std::function<Json()> compute, int order) {

@@ -39,6 +39,8 @@ std::size_t Channel::Count() const { return subscribers_.size(); }
 
 }  // namespace bus_detail
 
-MessageBroker& MessageBroker::Default() { return World::Get().Local<MessageBroker>(); }
+MessageBroker& MessageBroker::Default() {
+  return World::Get().Local<MessageBroker>();
+}
 
 }  // namespace plat

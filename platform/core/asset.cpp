@@ -25,7 +25,9 @@ struct Db {
   std::vector<std::string> loading;  // for cycle detection
   std::string root;
 };
-Db& D() { return World::Get().Local<Db>(); }
+Db& D() {
+  return World::Get().Local<Db>();
+}
 
 // Asset fields may name other assets by path, never scene objects.
 class AssetRefReader : public FieldReader {

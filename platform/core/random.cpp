@@ -40,6 +40,8 @@ float Rng::Value() { return static_cast<float>((NextU64() >> 40) * (1.0 / 167772
 
 float Rng::Range(float a, float b) { return a + (b - a) * Value(); }
 
-Rng& Random::Global() { return World::Get().Local<Rng>(); }
+Rng& Random::Global() {
+  return World::Get().Local<Rng>();
+}
 
 }  // namespace plat

@@ -14,8 +14,12 @@ namespace {
 World* gCurrent = nullptr;
 }  // namespace
 
-const std::shared_ptr<WorldLife>& LifeOf(const Object& o) { return o.GetWorld().Life(); }
-const std::shared_ptr<WorldLife>& LifeOf(const Component& c) { return c.GetWorld().Life(); }
+const std::shared_ptr<WorldLife>& LifeOf(const Object& o) {
+  return o.GetWorld().Life();
+}
+const std::shared_ptr<WorldLife>& LifeOf(const Component& c) {
+  return c.GetWorld().Life();
+}
 
 void ThrowMissingReference(const char* typeName) {
   throw MissingReferenceError(std::string("reference to a destroyed or missing ") + typeName);
@@ -25,7 +29,9 @@ double detail::ClockGameTime() { return gCurrent ? gCurrent->GetClock().time : 0
 double detail::ClockRealTime() { return gCurrent ? gCurrent->GetClock().unscaledTime : 0; }
 std::uint64_t detail::ClockFrame() { return gCurrent ? gCurrent->GetClock().frameCount : 0; }
 
-void World::MakeCurrent(World* w) { gCurrent = w; }
+void World::MakeCurrent(World* w) {
+  gCurrent = w;
+}
 
 World* World::FirstLive(const std::shared_ptr<WorldLife>& life) {
   for (const WorldLife* l = life.get(); l; l = l->previous.get())
@@ -33,9 +39,13 @@ World* World::FirstLive(const std::shared_ptr<WorldLife>& life) {
   return nullptr;
 }
 
-World::Scope::Scope(World& world) : saved_(gCurrent ? gCurrent->life_ : nullptr) { MakeCurrent(&world); }
+World::Scope::Scope(World& world) : saved_(gCurrent ? gCurrent->life_ : nullptr) {
+  MakeCurrent(&world);
+}
 
-World::Scope::~Scope() { MakeCurrent(FirstLive(saved_)); }
+World::Scope::~Scope() {
+  MakeCurrent(FirstLive(saved_));
+}
 
 World::World() {
   life_ = std::make_shared<WorldLife>();
@@ -51,7 +61,8 @@ World::~World() {
   // Teardown callbacks see this world; afterwards the world current before
   // comes back (unless it was this one: then the one current before this
   // was made, if it still lives).
-  std::shared_ptr<WorldLife> outer = gCurrent && gCurrent != this ? gCurrent->life_ : life_->previous;
+  std::shared_ptr<WorldLife> outer =
+      gCurrent && gCurrent != this ? gCurrent->life_ : life_->previous;
   MakeCurrent(this);
   tearingDown_ = true;
   // Unload everything so destruction callbacks run while the world exists.

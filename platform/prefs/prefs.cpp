@@ -13,7 +13,9 @@ namespace {
 struct WorldPrefs {
   std::unique_ptr<PrefStore> store = std::make_unique<MemoryPrefStore>();
 };
-std::unique_ptr<PrefStore>& Current() { return World::Get().Local<WorldPrefs>().store; }
+std::unique_ptr<PrefStore>& Current() {
+  return World::Get().Local<WorldPrefs>().store;
+}
 
 // Only absolute folders count, as for every XDG variable.
 std::string AbsoluteEnv(const char* name) {

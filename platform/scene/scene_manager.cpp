@@ -22,7 +22,9 @@ struct BuildList {
   bool loaded = false;
   std::vector<BuildEntry> scenes;
 };
-BuildList& List() { return World::Get().Local<BuildList>(); }
+BuildList& List() {
+  return World::Get().Local<BuildList>();
+}
 void EnsureList() {
   if (!List().loaded) SceneManager::LoadBuildList();
 }

@@ -49,8 +49,10 @@ TEST_F(ScrapingTest, BlockBoundsLieOneBlockOutsideTheRim) {
   EXPECT_EQ(BlockSimplification::Current().currentLowerPoint, (ClipperLib::IntPoint{-kS, -kS}));
   EXPECT_EQ(BlockSimplification::Current().currentUpperPoint, (ClipperLib::IntPoint{kS, kS}));
   UpdateBlockBounds(3, 2, grid);
-  EXPECT_EQ(BlockSimplification::Current().currentLowerPoint, (ClipperLib::IntPoint{3 * kS, 2 * kS}));
-  EXPECT_EQ(BlockSimplification::Current().currentUpperPoint, (ClipperLib::IntPoint{5 * kS, 3 * kS}));
+  EXPECT_EQ(BlockSimplification::Current().currentLowerPoint,
+            (ClipperLib::IntPoint{3 * kS, 2 * kS}));
+  EXPECT_EQ(BlockSimplification::Current().currentUpperPoint,
+            (ClipperLib::IntPoint{5 * kS, 3 * kS}));
 }
 
 TEST_F(ScrapingTest, InitialSquareIsCounterClockwise) {

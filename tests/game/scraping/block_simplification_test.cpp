@@ -70,7 +70,8 @@ TEST_F(ScrapingTest, EachWorldHasItsOwnToleranceAndBounds) {
     EXPECT_NE(&fresh, &world.Local<BlockSimplification>());
   }
   EXPECT_EQ(BlockSimplification::Current().epsilon, 1000);
-  EXPECT_EQ(BlockSimplification::Current().currentUpperPoint, (ClipperLib::IntPoint{100000, 100000}));
+  EXPECT_EQ(BlockSimplification::Current().currentUpperPoint,
+            (ClipperLib::IntPoint{100000, 100000}));
 }
 
 TEST_F(ScrapingTest, PointNearABoundIsOnTheEdges) {

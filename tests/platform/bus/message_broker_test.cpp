@@ -110,7 +110,8 @@ TEST(MessageBroker, DefaultIsOneBrokerForTheCurrentWorld) {
   EXPECT_EQ(got, 5);
 
   // Another world's broker never hears this one's subscribers.
-  auto again = MessageBroker::Default().Receive<OnlyHere>().Subscribe([&](const OnlyHere& m) { got = m.v; });
+  auto again =
+      MessageBroker::Default().Receive<OnlyHere>().Subscribe([&](const OnlyHere& m) { got = m.v; });
   {
     World b;
     EXPECT_NE(&MessageBroker::Default(), &a.Local<MessageBroker>());

@@ -131,7 +131,8 @@ TEST_P(WorldsDestroyed, InEitherOrderLeaveALiveCurrentWorldOrNone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, WorldsDestroyed,
-                         ::testing::Values(Order{"FirstMadeFirst", true}, Order{"LastMadeFirst", false}),
+                         ::testing::Values(Order{"FirstMadeFirst", true},
+                                           Order{"LastMadeFirst", false}),
                          test_names::ByName());
 
 TEST(WorldContext, ScopesNestAndRestoreThePreviousLiveWorld) {
@@ -212,7 +213,9 @@ TEST(WorldContext, SystemsAndLocalStateAreEachWorldsOwn) {
 
 TEST(WorldContext, EachWorldLoadsItsOwnAssets) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("brindle-worldctx-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  fs::path dir =
+      fs::temp_directory_path() /
+      ("brindle-worldctx-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
   fs::create_directories(dir);
   std::ofstream(dir / "red.json") << R"({"asset":"Material","fields":{"color":[1,0,0,1]}})";
   World a;
