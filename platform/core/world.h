@@ -141,9 +141,8 @@ class World {
   }
   void AddSystem(std::unique_ptr<System> system);
 
-  // Runs one engine callback; an error ends that callback only and is
-  // logged with the object and component.
-  // The callback sees this world as current.
+  // Runs one engine callback, with this world current; an error ends that
+  // callback only and is logged with the object and component.
   template <class F>
   void SafeCall(Component* c, const char* moment, F&& f) {
     if (Current() != this) {
