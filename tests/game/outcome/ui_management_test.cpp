@@ -291,11 +291,13 @@ TEST_F(LevelScenes, ALevelIsFramedForPlay) {
 struct NextCase {
   const char* from;
   const char* to;
+  friend void PrintTo(const NextCase& c, std::ostream* os) { *os << c.from << " -> " << c.to; }
 };
 
 class NextScene : public ::testing::TestWithParam<NextCase> {};
 
 TEST_P(NextScene, FollowsTheBuildAndStartsTheLevelsOverAfterTheLast) {
+  World w;  // holds the build list
   int from = SceneManager::BuildIndexByName(GetParam().from);
   EXPECT_EQ(SceneManager::GetSceneNameByBuildIndex(SceneLoader::NextBuildIndex(from)),
             GetParam().to);
