@@ -88,7 +88,8 @@ std::shared_ptr<plat::Mesh> KelMeshGenerator::BuildMesh(const std::vector<Vec2>&
     if (TurnDegrees(directionPrev, direction) >= kPieceBreakDegrees) {
       b.Emit(p[a], p[i - 1]);
       a = i - 1;
-      directionPrev = direction;
+      // The new piece is judged against its own first stretch.
+      directionPrev = p[i] - p[a];
     }
   }
   b.Emit(p[a], p[n - 1]);

@@ -5,10 +5,10 @@
 // z = 1. The mesh goes to the subscribers of OnMeshGenerated with the line's
 // rightmost x; without subscribers it is dropped.
 //
-// Pieces break where the direction from the piece's start turns by
-// kPieceBreakDegrees or more against the direction at the last break (the
-// angle of a slope step of 0.1 at the horizontal), judged by angle rather than
-// by slope so that vertical lines and repeated points are handled like any
+// Pieces break where the direction from the piece's start to the next point
+// turns by kPieceBreakDegrees or more (the angle of a slope step of 0.1 at the
+// horizontal) against the piece's first stretch. It is judged by angle rather
+// than by slope, so vertical lines and repeated points are handled like any
 // other; repeated points add nothing. The mesh carries normals and texture
 // coordinates: u is the distance along the line, v is 0 on the line and 1 on
 // its offset side, so it draws lit and textured.
