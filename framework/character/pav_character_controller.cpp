@@ -1,6 +1,5 @@
 #include "framework/character/pav_character_controller.h"
 
-#include "framework/character/pav_module_ref.h"
 #include "platform/core/error.h"
 #include "platform/core/object.h"
 

@@ -3,12 +3,12 @@
 
 #include <memory>
 
+#include "platform/core/object.h"
 #include "platform/core/ref.h"
 
 namespace plat {
 class Animator;
-class Component;
-}  // namespace plat
+}
 
 namespace tulvane::hypercasual::character {
 
@@ -82,5 +82,21 @@ class PavModuleRef {
   plat::Ref<plat::Component> component_;
   I* module_ = nullptr;
 };
+
+template <class I>
+I* PavModuleRef<I>::Get(const plat::Component& owner) {
+  if (component_) return module_;
+  I* found = owner.GetComponent<I>();
+  if (!found) found = owner.GetComponentInChildren<I>();
+  Set(found);
+  return module_;
+}
+
+template <class I>
+void PavModuleRef<I>::Set(I* module) {
+  module_ = module;
+  component_ = module ? dynamic_cast<plat::Component*>(module) : nullptr;
+  if (!component_) module_ = nullptr;
+}
 
 }  // namespace tulvane::hypercasual::character
