@@ -1,10 +1,17 @@
 #!/usr/bin/env python3
-"""Writes assets/scenes/test_course.json, the course every end-to-end run races.
+"""Writes assets/scenes/test_course.json, the course every end-to-end run races,
+and the level scenes level0.json to level2.json played one after another.
 
 The layout is kept here as numbers so the course can be changed in one place:
 a straight road with two scrapeable patches, a narrow gap (cleared by a jump
 with an empty curl), a wide gap (needs a bridge), the finish, and the sign row
 beyond it, over water with fail zones under every gap.
+
+The test course is a fixed scene for benchmarks and end-to-end runs: its
+racers run from the first frame. A level is the same kind of course framed
+for play: the racers wait for the start screen's tap, the ground takes the
+level's colour, and the result goes to the boot scene's level manager.
+Level0 is the test course's layout; Level1 and Level2 vary it.
 """
 import json
 import os
@@ -14,12 +21,27 @@ WATER_LAYER = 4
 ROAD_WIDTH = 10.0
 SURFACE_WIDTH = 5.0
 
-ROADS = [(-6.0, 40.0), (42.5, 100.0), (108.0, 150.0)]  # narrow gap 2.5, wide gap 8
-SURFACES = [(6.0, 34.0), (48.0, 88.0)]
-FINISH_Z = 146.0
-UNROLL_TARGET_Z = 151.0
-OPPONENTS = [(0.8, 8.0), (-0.8, 11.0), (1.6, 14.0), (-1.6, 17.0)]
-GUIDANCE_Z = 10.0
+# The test course (and Level0).
+COURSE = {
+    "roads": [(-6.0, 40.0), (42.5, 100.0), (108.0, 150.0)],  # narrow gap 2.5, wide gap 8
+    "surfaces": [(6.0, 34.0), (48.0, 88.0)],
+    "finish_z": 146.0,
+    "unroll_target_z": 151.0,
+    "opponents": [(0.8, 8.0), (-0.8, 11.0), (1.6, 14.0), (-1.6, 17.0)],
+    "guidance_z": 10.0,
+}
+LEVELS = [
+    ("Level0", "level0.json", dict(COURSE), "settings/level0.json"),
+    # Shorter gaps, surface from the start, three opponents.
+    ("Level1", "level1.json", dict(COURSE, roads=[(-6.0, 44.0), (46.5, 92.0), (99.0, 146.0)],
+                                   surfaces=[(4.0, 40.0), (50.0, 86.0)], finish_z=142.0, unroll_target_z=147.0,
+                                   opponents=[(1.0, 9.0), (-1.0, 12.0), (0.0, 15.0)]), "settings/level1.json"),
+    # A longer run to the wide gap with more surface, opponents further ahead.
+    ("Level2", "level2.json", dict(COURSE, roads=[(-6.0, 36.0), (38.5, 104.0), (112.0, 156.0)],
+                                   surfaces=[(5.0, 32.0), (44.0, 94.0)], finish_z=152.0, unroll_target_z=157.0,
+                                   opponents=[(0.8, 10.0), (-0.8, 13.0), (1.6, 16.0), (-1.6, 19.0)]),
+     "settings/level2.json"),
+]
 
 
 def mesh(m, material):
@@ -27,10 +49,13 @@ def mesh(m, material):
             {"type": "MeshRenderer", "fields": {"material": f"materials/{material}.json"}}]
 
 
-def road(i, z0, z1):
-    return {"name": f"Road {i}", "layer": ROAD_LAYER,
+def road(i, z0, z1, tag=None):
+    o = {"name": f"Road {i}", "layer": ROAD_LAYER,
             "transform": {"position": [0, -0.5, (z0 + z1) / 2], "scale": [ROAD_WIDTH, 1, z1 - z0]},
             "components": [{"type": "BoxCollider", "fields": {"size": [1, 1, 1]}}] + mesh("box", "road")}
+    if tag:
+        o = {"name": o["name"], "tag": tag, **{k: v for k, v in o.items() if k != "name"}}
+    return o
 
 
 def surface(i, z0, z1):
@@ -49,7 +74,52 @@ def fail_zone(i, z0, z1):
                            {"type": "FailColliders"}]}
 
 
-def main():
+def rect(anchor_min, anchor_max, size=(0, 0), position=(0, 0), pivot=None):
+    fields = {"anchorMin": list(anchor_min), "anchorMax": list(anchor_max), "sizeDelta": list(size)}
+    if pivot:
+        fields["pivot"] = list(pivot)
+    if position != (0, 0):
+        fields["anchoredPosition"] = list(position)
+    return {"type": "RectTransform", "fields": fields}
+
+
+def label(name, text, font_size, anchor_min, anchor_max, size=(0, 0), position=(0, 0), bold=False, color=None,
+          extra=None):
+    fields = {"text": text, "fontSize": font_size, "alignment": "MiddleCenter", "raycastTarget": False}
+    if bold:
+        fields["bold"] = True
+    if color:
+        fields["color"] = color
+    return {"name": name, "components": [rect(anchor_min, anchor_max, size, position),
+                                         {"type": "Text", "fields": fields}] + (extra or [])}
+
+
+def start_screen():
+    """The start screen: a tap anywhere starts the race. Its canvas sits under
+    every other one, so a button on the screen takes its own taps."""
+    return {"name": "Start Canvas",
+            "components": [{"type": "Canvas", "fields": {"referenceResolution": [540, 960], "sortingOrder": -10}}],
+            "children": [{"name": "StartUI",
+                          "components": [rect((0, 0), (1, 1)),
+                                         {"type": "Image", "fields": {"color": [0.08, 0.1, 0.16, 0.25]}},
+                                         {"type": "Button", "fields": {"onClick": [
+                                             {"target": {"component": "UI", "type": "UIManagement"},
+                                              "method": "StartButton"}]}}],
+                          "children": [
+                              label("Level Label", "Level", 64, (0.5, 1), (0.5, 1), (460, 100), (0, -170), bold=True,
+                                    extra=[{"type": "LevelNumberText"}]),
+                              label("Tap Label", "Tap to start", 44, (0.5, 0), (0.5, 0), (460, 80), (0, 220),
+                                    bold=True),
+                          ]},
+                         {"name": "Scene Name", "components": [rect((0, 0), (0, 0), (200, 30), (105, 20)),
+                                                               {"type": "GameplayUI"}],
+                          "children": [label("Text", "", 18, (0, 0), (1, 1), color=[1, 1, 1, 0.5])]}]}
+
+
+def course(c, level_settings=None):
+    """The objects of one course; with level settings, framed as a level."""
+    is_level = level_settings is not None
+    roads, surfaces = c["roads"], c["surfaces"]
     objects = [
         {"name": "Main Camera", "tag": "MainCamera",
          "transform": {"position": [0, 5, -7], "rotation": [25, 0, 0]},
@@ -68,25 +138,25 @@ def main():
         {"name": "Water", "layer": WATER_LAYER, "transform": {"position": [0, -1.5, 80], "scale": [60, 1, 260]},
          "components": mesh("plane", "water")},
     ]
-    objects += [road(i + 1, z0, z1) for i, (z0, z1) in enumerate(ROADS)]
-    objects += [surface(i + 1, z0, z1) for i, (z0, z1) in enumerate(SURFACES)]
-    gaps = [(ROADS[i][1], ROADS[i + 1][0]) for i in range(len(ROADS) - 1)]
-    gaps.append((ROADS[-1][1], ROADS[-1][1] + 80))  # beyond the finish: the sign row
+    objects += [road(i + 1, z0, z1, "Ground" if is_level else None) for i, (z0, z1) in enumerate(roads)]
+    objects += [surface(i + 1, z0, z1) for i, (z0, z1) in enumerate(surfaces)]
+    gaps = [(roads[i][1], roads[i + 1][0]) for i in range(len(roads) - 1)]
+    gaps.append((roads[-1][1], roads[-1][1] + 80))  # beyond the finish: the sign row
     objects += [fail_zone(i + 1, z0, z1) for i, (z0, z1) in enumerate(gaps)]
 
     objects += [
-        {"name": "Finish", "transform": {"position": [0, 1.5, FINISH_Z]},
+        {"name": "Finish", "transform": {"position": [0, 1.5, c['finish_z']]},
          "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [ROAD_WIDTH, 3, 1]}},
                         {"type": "SuccessColliders"}],
          "children": [{"name": "Line", "transform": {"position": [0, -1.49, 0], "scale": [ROAD_WIDTH, 0.02, 0.6]},
                        "components": mesh("box", "plow")}]},
         {"template": "templates/confetti.json", "name": "Confetti", "tag": "ConfettiExplosion",
-         "transform": {"position": [0, 2, FINISH_Z + 2]}},
-        {"name": "Unroll Target", "tag": "UnrollTarget", "transform": {"position": [0, 0, UNROLL_TARGET_Z]}},
-        {"name": "Signs", "transform": {"position": [0, 0, UNROLL_TARGET_Z]},
+         "transform": {"position": [0, 2, c['finish_z'] + 2]}},
+        {"name": "Unroll Target", "tag": "UnrollTarget", "transform": {"position": [0, 0, c['unroll_target_z']]}},
+        {"name": "Signs", "transform": {"position": [0, 0, c['unroll_target_z']]},
          "components": [{"type": "MultiplierSignCreator",
                          "fields": {"multiplierSignTemplate": {"template": "templates/multiplier_sign.json"}}}]},
-        {"name": "Guidance Area", "transform": {"position": [0, 1, GUIDANCE_Z]},
+        {"name": "Guidance Area", "transform": {"position": [0, 1, c['guidance_z']]},
          "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [ROAD_WIDTH, 2, 1]}},
                         {"type": "RollThrowGuidanceArea",
                          "fields": {"rollThrowGuidanceUI": {"object": "Guidance Canvas"}}}]},
@@ -104,18 +174,50 @@ def main():
                                          {"type": "Text", "fields": {"text": "Lift your finger to throw!",
                                                                      "fontSize": 34, "alignment": "MiddleCenter",
                                                                      "bold": True, "raycastTarget": False}}]}]}]},
-        {"template": "templates/racer.json", "name": "Racer", "transform": {"position": [0, 0, 0]}},
+        racer("templates/racer.json", "Racer", 0, 0, is_level),
     ]
-    for i, (x, z) in enumerate(OPPONENTS):
-        objects.append({"template": "templates/opponent.json", "name": f"Opponent {i + 1}",
-                        "transform": {"position": [x, 0, z]}})
+    for i, (x, z) in enumerate(c["opponents"]):
+        objects.append(racer("templates/opponent.json", f"Opponent {i + 1}", x, z, is_level))
+    if is_level:
+        objects += [
+            {"name": "UI", "components": [
+                {"type": "UIManagement", "fields": {"startUI": {"object": "Start Canvas/StartUI"}}},
+                {"type": "LevelManager", "fields": {"settings": level_settings}}]},
+            start_screen(),
+        ]
+    return objects
 
-    scene = {"scene": "TestCourse", "objects": objects}
+
+# What the start button switches on: the racer's controllers and its input
+# (the user's steering or an opponent's driver, whichever the template has).
+WAITING = ["PlayerController", "PlayerMovementController", "PlayerMovementJoystickInput",
+           "PlayerMovementArtificialInput"]
+
+
+def racer(template, name, x, z, waits):
+    """A racer; in a level it stands still until the start screen's tap."""
+    o = {"template": template, "name": name, "transform": {"position": [x, 0, z]}}
+    if waits:
+        here = os.path.dirname(os.path.abspath(__file__))
+        with open(os.path.join(here, "..", "assets", template)) as f:
+            has = {c["type"] for c in json.load(f)["root"].get("components", [])}
+        off = {"enabled": False}
+        o["overrides"] = {"": {t: off for t in WAITING if t in has}, "Character": {"Animator": off}}
+    return o
+
+
+def write(name, file, objects):
     here = os.path.dirname(os.path.abspath(__file__))
-    path = os.path.join(here, "..", "assets", "scenes", "test_course.json")
+    path = os.path.join(here, "..", "assets", "scenes", file)
     with open(path, "w") as f:
-        json.dump(scene, f, indent=1)
+        json.dump({"scene": name, "objects": objects}, f, indent=1)
         f.write("\n")
+
+
+def main():
+    write("TestCourse", "test_course.json", course(COURSE))
+    for name, file, c, settings in LEVELS:
+        write(name, file, course(c, settings))
 
 
 if __name__ == "__main__":

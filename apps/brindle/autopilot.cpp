@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/level/pav_level_manager.h"
 #include "game/curl/curl_mesh_generator.h"
+#include "game/outcome/ui_management.h"
 #include "game/racer/layers.h"
 #include "game/racer/player_controller.h"
 #include "game/racer/player_movement_controller.h"
@@ -14,6 +16,8 @@
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
 
 namespace brindle_app {
 namespace {
@@ -24,6 +28,7 @@ constexpr float kLookAhead = 9.0f;      // how far ahead surface counts when pic
 constexpr float kThrowRange = 13.0f;    // a thrown curl flies about this far before it lands
 constexpr int kThrowCooldown = 45;      // frames between throws
 constexpr float kJumpableGap = 2.8f;    // an empty curl clears narrower gaps
+constexpr int kLookFrames = 30;         // how long it looks at a button before tapping it
 
 // Remaining surface in a strip 1.2 wide round lane x, from z0 to z1.
 double SurfaceIn(const DestructibleTerrain& t, float x, float z0, float z1) {
@@ -42,6 +47,62 @@ double SurfaceIn(const DestructibleTerrain& t, float x, float z0, float z1) {
   return area;
 }
 }  // namespace
+
+Button* Autopilot::WaitingButton(World& world) const {
+  auto usable = [](Button* b) { return b && b->IsInteractable() ? b : nullptr; };
+  if (auto* levels = world.FindObjectOfType<tulvane::hypercasual::PavLevelManager>()) {
+    if (levels->IsLoadingLevel()) return nullptr;
+    Object* panel = levels->levelEndCanvas.Get();
+    if (panel && panel->ActiveInHierarchy()) {
+      if (Button* next = usable(levels->nextButton.Get())) return next;
+      return usable(levels->restartButton.Get());
+    }
+  }
+  if (auto* ui = world.FindObjectOfType<UIManagement>()) {
+    Object* start = ui->startUI.Get();
+    if (!ui->IsStarted() && start && start->ActiveInHierarchy())
+      return usable(start->GetComponentInChildren<Button>());
+  }
+  return nullptr;
+}
+
+bool Autopilot::PressButtons(World& world, InputState& input) {
+  if (tapDown_) {
+    input.PointerUp(tapAt_);
+    tapDown_ = false;
+    waitingFor_ = nullptr;
+    return true;
+  }
+  Button* button = WaitingButton(world);
+  if (button != waitingFor_.Get()) {
+    waitingFor_ = button;
+    lookFrames_ = 0;
+  }
+  if (!button) return false;
+  if (held_) {
+    // Lift the racing finger first; the race is over or not yet begun.
+    input.PointerUp({pressX_, input.ScreenHeight() * 0.3f});
+    held_ = false;
+    return true;
+  }
+  if (++lookFrames_ < kLookFrames) return true;
+  auto* rect = button->GetComponent<RectTransform>();
+  tapAt_ = rect ? rect->GetScreenRect().Center()
+                : Vec2(input.ScreenWidth() * 0.5f, input.ScreenHeight() * 0.5f);
+  input.PointerDown(tapAt_);
+  tapDown_ = true;
+  return true;
+}
+
+void Autopilot::ForgetCourse() {
+  terrains_.clear();
+  roads_.clear();
+  courseFound_ = false;
+  target_ = nullptr;
+  lane_ = 0;
+  cooldownFrames_ = 0;
+  releasedFrames_ = 0;
+}
 
 void Autopilot::FindCourse(World& world) {
   if (courseFound_) return;
@@ -107,6 +168,11 @@ int Autopilot::RingsToKeep(World& world, Vec3 at) {
 void Autopilot::Feed(World& world, InputState& input) {
   const float w = static_cast<float>(input.ScreenWidth());
   const float h = static_cast<float>(input.ScreenHeight());
+  if (Scene* active = world.ActiveScene(); active && active->GetHandle() != scene_) {
+    scene_ = active->GetHandle();
+    ForgetCourse();
+  }
+  if (PressButtons(world, input)) return;
   Object* racer = world.FindWithTag(Tags::Player);
   if (!racer) return;
   auto* pc = racer->GetComponent<PlayerController>();

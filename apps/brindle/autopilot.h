@@ -2,14 +2,18 @@
 // A player that needs no hands: each frame it looks at the course and the
 // user's racer and acts through the same pointer input a finger gives
 // (press, drag sideways, lift), so a headless run plays the course as a
-// person would.
+// person would. Between races it taps the buttons the game waits for (the
+// start screen, then next after a win or retry after a loss) at their
+// rectangles on the screen, so a run plays level after level.
 
 #include <vector>
 
+#include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 
 namespace plat {
+class Button;
 class InputState;
 class World;
 }  // namespace plat
@@ -27,6 +31,12 @@ class Autopilot {
   void Feed(plat::World& world, plat::InputState& input);
 
  private:
+  // The button the game waits for now, if any.
+  plat::Button* WaitingButton(plat::World& world) const;
+  // Taps buttons; true while it is busy with one (no racing then).
+  bool PressButtons(plat::World& world, plat::InputState& input);
+  // A new level: what was read of the last course is dropped.
+  void ForgetCourse();
   // Reads the terrains and the road's stretches once.
   void FindCourse(plat::World& world);
   float ChooseLane(plat::World& world, plat::Vec3 at);
@@ -49,6 +59,13 @@ class Autopilot {
   float lane_ = 0;
   int cooldownFrames_ = 0;
   int releasedFrames_ = 0;
+  plat::Handle scene_{};
+  // A button is tapped after a short look at it, as a person would: the
+  // frames it has been waiting, and whether the tap's press is down.
+  plat::Ref<plat::Button> waitingFor_;
+  int lookFrames_ = 0;
+  bool tapDown_ = false;
+  plat::Vec2 tapAt_{0};
 };
 
 }  // namespace brindle_app

@@ -10,6 +10,8 @@
 
 #include "autopilot.h"
 #include "game/sound/game_sounds.h"
+#include "foundation/analytics/analytics_settings.h"
+#include "framework/level/pav_boot.h"
 #include "options.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_device.h"
@@ -44,18 +46,19 @@ int RunCheck(const std::vector<std::string>& files) {
   return bad ? 2 : 0;
 }
 
-// A build-list name or index, else a scene file path.
+// A build-list name or index (a level with the boot scene's services),
+// else a scene file path.
 void LoadStartScene(const std::string& which) {
   using plat::SceneManager;
   if (which.empty()) {
-    SceneManager::LoadScene(0);
+    tulvane::hypercasual::PavLoadStartScene(0);
     return;
   }
   bool digits = which.find_first_not_of("0123456789") == std::string::npos;
   if (digits) {
-    SceneManager::LoadScene(std::stoi(which));
-  } else if (SceneManager::BuildIndexByName(which) >= 0) {
-    SceneManager::LoadScene(which);
+    tulvane::hypercasual::PavLoadStartScene(std::stoi(which));
+  } else if (int index = SceneManager::BuildIndexByName(which); index >= 0) {
+    tulvane::hypercasual::PavLoadStartScene(index);
   } else {
     SceneManager::LoadSceneFile(which);
   }
@@ -86,6 +89,13 @@ int main(int argc, char** argv) {
   plat::Random::InitState(opt.seed);
   plat::RegisterBuiltinMeshes();
   if (!opt.check.empty()) return RunCheck(opt.check);
+  if (!opt.analyticsEndpoint.empty()) {
+    if (std::string why = tulvane::analytics::CheckAnalyticsEndpoint(opt.analyticsEndpoint);
+        !why.empty()) {
+      std::fprintf(stderr, "brindle: --analytics-endpoint: %s\n", why.c_str());
+      return 2;
+    }
+  }
   plat::Prefs::Open(opt.prefsPath.empty() ? plat::Prefs::DefaultPath() : opt.prefsPath);
 
   bool headless = opt.headless;
@@ -140,6 +150,9 @@ int main(int argc, char** argv) {
   if (window) audio.AddSink(plat::AudioDevice::Open(audio.GetMixer().SampleRate()));
   tulvane::brindle::InstallGameSounds(world);
   if (opt.mute) tulvane::brindle::ForceMute(world);
+  auto& analytics = world.Local<tulvane::analytics::KelAnalyticsOptions>();
+  analytics.folder = opt.analyticsFolder;
+  analytics.endpoint = opt.analyticsEndpoint;
   try {
     LoadStartScene(opt.scene);
   } catch (const plat::ContentError& e) {

@@ -41,6 +41,11 @@ void AddOptions(CLI::App& app, Options& o) {
   app.add_flag("--mute", o.mute, "No sound this run; the stored sound switch stays as it is");
   app.add_option("--prefs", o.prefsPath,
                  "Preference store file (default: $XDG_DATA_HOME/brindle/prefs.db)");
+  app.add_option("--analytics", o.analyticsFolder,
+                 "Folder of the analytics events file and send queue "
+                 "(default: $XDG_DATA_HOME/brindle/analytics)");
+  app.add_option("--analytics-endpoint", o.analyticsEndpoint,
+                 "Post analytics events to this http or https address");
 }
 
 }  // namespace brindle_app

@@ -33,6 +33,8 @@ struct Options {
   std::string audioOut;            // write what a player would have heard here (WAV)
   std::string voiceLog;            // write the mixer's log of started voices here (JSON)
   bool mute = false;               // silent for this run, whatever the stored switch says
+  std::string analyticsFolder;     // events and queue files; empty: the user's data folder
+  std::string analyticsEndpoint;   // empty: the analytics settings' endpoint
 };
 
 void AddOptions(CLI::App& app, Options& options);

@@ -22,6 +22,12 @@ void SuccessFailColliders::Start() {
   FindUiManagement();
 }
 
+void SuccessFailColliders::FindUiManagement() { uiManagement = GetWorld().FindObjectOfType<UIManagement>(); }
+
+void SuccessFailColliders::OpenFinishScreen() {
+  if (UIManagement* ui = uiManagement.Get()) ui->OpenFinishScreen();
+}
+
 void SuccessFailColliders::OnTriggerEnter(plat::Collider& other) {
   if (other.Obj().CompareTag(Tags::Player)) OpenFinishScreen();
 }
@@ -77,6 +83,14 @@ void FailColliders::OnTriggerEnter(plat::Collider& other) {
     GetWorld().Destroy(&racer);
     return;
   }
+  // The user's racer in the water has failed, whatever it was doing (it may
+  // slip off a bridge while still walking): otherwise the level-ending
+  // routine finds no result and the level never ends.
+  if (other.Obj().CompareTag(Tags::Player))
+    if (auto* sf = other.Obj().GetComponent<SuccessFail>()) {
+      GameState s = sf->State();
+      if (s != GameState::Fail && s != GameState::Success && s != GameState::Lost) sf->SetState(GameState::Fail);
+    }
   SuccessFailColliders::OnTriggerEnter(other);
 }
 

@@ -2,10 +2,11 @@
 // The level's outcome volumes. A finish (SuccessColliders) lets the first
 // racer through win and every later one lose; a fail zone (FailColliders)
 // removes an opponent that falls in. The user's racer entering a fail zone
-// asks the in-level UI to end the level.
+// asks the in-level UI (UIManagement) to end the level.
 
 #include <vector>
 
+#include "game/outcome/ui_management.h"
 #include "platform/core/ref.h"
 #include "platform/core/world.h"
 
@@ -18,20 +19,22 @@ namespace tulvane::brindle {
 class SuccessFailColliders : public plat::Component {
   PLAT_COMPONENT(SuccessFailColliders, plat::Component)
  public:
-  static void Declare(plat::TypeBuilder<SuccessFailColliders>&) {}
+  plat::Ref<UIManagement> uiManagement;
+
+  static void Declare(plat::TypeBuilder<SuccessFailColliders>& t) {
+    t.Field("uiManagement", &SuccessFailColliders::uiManagement);
+  }
 
   void Start() override;
   // The shared rule: the user's racer entering ends the level.
   void OnTriggerEnter(plat::Collider& other) override;
 
  protected:
-  // The seam to the in-level UI, which owns the level-ending routine and its
-  // show-up latency. This module has no UI of its own: the UI module finds
-  // itself here (FindUiManagement) and opens its finish screen
-  // (OpenFinishScreen). Until it does, both do nothing and the user's racer
-  // entering ends nothing by itself.
-  virtual void FindUiManagement() {}
-  virtual void OpenFinishScreen() {}
+  // The in-level UI owns the level-ending routine and its show-up latency:
+  // the routine runs on it, not on the trigger. A scene without one (a test
+  // course of bare triggers) ends nothing.
+  virtual void FindUiManagement();
+  virtual void OpenFinishScreen();
 };
 
 class SuccessColliders : public SuccessFailColliders {

@@ -1,5 +1,6 @@
 #include "game/racer/player_character_animation_controller.h"
 
+#include "game/outcome/ui_management.h"
 #include "game/racer/player_movement_controller.h"
 
 namespace tulvane::brindle {
@@ -18,6 +19,24 @@ void PlayerCharacterAnimationController::Awake() {
   animParamTriggerSuccessId_ = plat::Animator::StringToHash("Success");
   if (!anim) anim = GetComponent<plat::Animator>();
   playerMovement_ = GetComponentInParent<PlayerMovementController>(true);
+  uiManagement = GetWorld().FindObjectOfType<UIManagement>();
+}
+
+void PlayerCharacterAnimationController::Success() {
+  Trigger("Success");
+  OpenFinishScreenForUser();
+}
+
+void PlayerCharacterAnimationController::Lose() {
+  Trigger("Loss");
+  OpenFinishScreenForUser();
+}
+
+void PlayerCharacterAnimationController::OpenFinishScreenForUser() {
+  PlayerMovementController* m = playerMovement_.Get();
+  if (!m || !m->IsControlledByUser()) return;
+  // A scene without the in-level UI (a bare test course) ends nothing.
+  if (UIManagement* ui = uiManagement.Get()) ui->OpenFinishScreen();
 }
 
 void PlayerCharacterAnimationController::SetIsDead(bool dead) {

@@ -1,6 +1,8 @@
 #pragma once
 // The racer's one door to its animator: fires the triggers of its moves,
 // keeps the "Dead" flag and the walk speed, and relays the clips' events.
+// The user's racer's final "Success" or "Loss" asks the in-level UI to end
+// the level.
 
 #include "platform/anim/animator.h"
 #include "platform/core/event.h"
@@ -9,11 +11,13 @@
 namespace tulvane::brindle {
 
 class PlayerMovementController;
+class UIManagement;
 
 class PlayerCharacterAnimationController : public plat::Component {
   PLAT_COMPONENT(PlayerCharacterAnimationController, plat::Component)
  public:
   plat::Ref<plat::Animator> anim;
+  plat::Ref<UIManagement> uiManagement;
   plat::Event<> OnFallEvent;
   plat::Event<> OnJumpEvent;
   plat::Event<> OnFallFlatEndedEvent;
@@ -31,9 +35,9 @@ class PlayerCharacterAnimationController : public plat::Component {
 
   virtual void Jump() { Trigger("Jump"); }
   virtual void Continue() { Trigger("Continue"); }
-  virtual void Success() { Trigger("Success"); }
+  virtual void Success();
   virtual void CelebrationWalk() { Trigger("CelebrationWalk"); }
-  virtual void Lose() { Trigger("Loss"); }
+  virtual void Lose();
   virtual void GetHit() { Trigger("GetHit"); }
   virtual void GetUp() { Trigger("GetUp"); }
   virtual void StartFalling() { Trigger("StartFalling"); }
@@ -53,6 +57,7 @@ class PlayerCharacterAnimationController : public plat::Component {
   void Trigger(const char* name) {
     if (plat::Animator* a = anim.Get()) a->SetTrigger(name);
   }
+  void OpenFinishScreenForUser();
   bool isDead_ = false;
   bool isDancing_ = false;
   float walkingMultiplier_ = 0;

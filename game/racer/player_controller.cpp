@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/curl/curl_mesh_generator.h"
+#include "game/outcome/ui_management.h"
 #include "game/racer/environment.h"
 #include "game/racer/layer_detector.h"
 #include "game/racer/player_character_animation_controller.h"
@@ -311,6 +312,10 @@ void PlayerController::OnFallFlatEnded() {
     return;
   }
   if (movementController && movementController->IsControlledByUser()) OpenFinishScreen(timeToOpenFinishScreenOnFellInWater);
+}
+
+void PlayerController::OpenFinishScreen(float latency) {
+  if (auto* ui = GetWorld().FindObjectOfType<UIManagement>()) ui->OpenFinishScreen(latency);
 }
 
 }  // namespace tulvane::brindle

@@ -85,9 +85,9 @@ class PlayerController : public plat::Component {
   int TimesHit() const { return timesHit_; }
 
  protected:
-  // Asks the in-level UI to end the level after `latency` seconds; there is
-  // no such UI in the game yet, so nothing is asked.
-  virtual void OpenFinishScreen(float latency) { (void)latency; }
+  // Asks the scene's in-level UI to end the level after `latency` seconds;
+  // a scene without one ends nothing.
+  virtual void OpenFinishScreen(float latency);
 
  private:
   // The parts one frame acts on.

@@ -31,7 +31,9 @@ void PlayerMovementController::Start() {
 }
 
 void PlayerMovementController::Update() {
-  isMouseUp_ = isControlledByUser && plat::Input::PointerReleased();
+  if (plat::Input::PointerDown()) pressSeen_ = true;
+  isMouseUp_ = isControlledByUser && plat::Input::PointerReleased() && pressSeen_;
+  if (plat::Input::PointerReleased()) pressSeen_ = false;
   if (!settings) throw plat::MissingReferenceError("PlayerMovementController on '" + Obj().Path() + "' has no settings");
   if (auto* a = playerAnim.Get()) a->SetWalkingMultiplier(settings->AnimationSpeed());
   float dt = plat::Time::DeltaTime();
@@ -93,13 +95,19 @@ void PlayerMovementJoystickInput::Update() {
   float w = static_cast<float>(plat::Screen::Width());
   float margin = screenSideMarginRatio * w;
   float x = plat::Input::PointerPosition().x;
-  if (plat::Input::PointerDown()) firstTouchX = std::clamp(x, margin, std::max(margin, w - margin));
-  if (plat::Input::PointerHeld()) {
+  if (plat::Input::PointerDown()) {
+    firstTouchX = std::clamp(x, margin, std::max(margin, w - margin));
+    pressSeen_ = true;
+  }
+  if (plat::Input::PointerHeld() && pressSeen_) {
     // A margin of half the screen or more leaves no room to steer.
     float span = w * 0.5f - margin;
     m->SetHorizontal(span > 0 ? std::clamp((x - firstTouchX) / span, -1.0f, 1.0f) : 0.0f);
   }
-  if (plat::Input::PointerReleased()) m->SetHorizontal(0);
+  if (plat::Input::PointerReleased()) {
+    m->SetHorizontal(0);
+    pressSeen_ = false;
+  }
 }
 
 }  // namespace tulvane::brindle

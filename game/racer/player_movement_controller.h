@@ -29,6 +29,7 @@ class PlayerMovementController : public plat::Component {
 
   void Start() override;
   void Update() override;
+  void OnDisable() override { pressSeen_ = false; }
 
   float Horizontal() const { return horizontal; }
   void SetHorizontal(float h) { horizontal = h; }
@@ -49,6 +50,9 @@ class PlayerMovementController : public plat::Component {
  private:
   void Walk(float steering);
   bool isMouseUp_ = false;
+  // A lift counts only for a press this racer saw begin: the tap on the
+  // start button, which switches the racer on, is not a throw.
+  bool pressSeen_ = false;
   float distanceWalked_ = 0;
   plat::Ref<SuccessFail> successFail_;
   plat::Ref<PlayerController> playerController_;
@@ -66,6 +70,11 @@ class PlayerMovementJoystickInput : public plat::Component {
   static void Declare(plat::TypeBuilder<PlayerMovementJoystickInput>& t);
   void Start() override;
   void Update() override;
+  void OnDisable() override { pressSeen_ = false; }
+
+ private:
+  // Steering follows only a press that began while this input listened.
+  bool pressSeen_ = false;
 };
 
 }  // namespace tulvane::brindle

@@ -35,6 +35,9 @@ struct Pending {
   const Json* fields;
   Scope* scope;  // where references in the values resolve
   std::string where;
+  // An override of a template instance may also switch the component on or
+  // off with "enabled", beside its fields.
+  bool isOverride = false;
 };
 
 class ScopeReader : public FieldReader {
@@ -168,6 +171,13 @@ class Builder {
       const TypeInfo& t = p.component->Type();
       for (auto it = p.fields->begin(); it != p.fields->end(); ++it) {
         const FieldInfo* f = t.FindField(it.key());
+        if (p.isOverride && !f && it.key() == "enabled") {
+          if (it.value().is_boolean())
+            p.component->SetEnabled(it.value().get<bool>());
+          else
+            errors.push_back(p.where + ": \"enabled\" must be true or false");
+          continue;
+        }
         std::string where = p.where + ": field '" + it.key() + "'";
         if (!f) {
           errors.push_back(where + ": unknown field of " + t.name);
@@ -340,7 +350,7 @@ class Builder {
             errors.push_back(cw + ": override values must be an object");
             continue;
           }
-          pending_.push_back({target, &ct.value(), &outer, cw});
+          pending_.push_back({target, &ct.value(), &outer, cw, true});
         }
       }
     }

@@ -14,4 +14,4 @@ w, h = struct.unpack('>II', data[16:24])
 assert (w, h) == (540, 960), (w, h)
 PY
 # A frame past the end of the run is an error, not a silent success.
-if "$bin" --headless --frames 3 --screenshot "$tmp/late.png" --screenshot-frame 10 2>/dev/null; then exit 1; fi
+if "$bin" --headless --frames 3 --prefs "$tmp/prefs.db" --screenshot "$tmp/late.png" --screenshot-frame 10 2>/dev/null; then exit 1; fi

@@ -22,6 +22,7 @@ class CurlComponent : public ::testing::Test {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) w.Tick(1.0 / 60);
   }
+  void TearDown() override { EXPECT_EQ(w.ErrorCount(), 0) << "an error was swallowed in a callback"; }
   World w;
   Object* mount = nullptr;
 };

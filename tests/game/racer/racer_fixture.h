@@ -83,6 +83,9 @@ class RacerFixture : public ::testing::Test {
   static BoxColliderPath& Boxes(Object* r) { return *r->GetComponentInChildren<BoxColliderPath>(true); }
   static TrailRendererController& Trail(Object* r) { return *r->GetComponentInChildren<TrailRendererController>(true); }
 
+  void TearDown() override { EXPECT_EQ(w.ErrorCount(), errorsExpected) << "an error was swallowed in a callback"; }
+
+  int errorsExpected = 0;
   World w;
 };
 

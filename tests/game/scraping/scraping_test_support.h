@@ -33,6 +33,8 @@ class ScrapingTest : public ::testing::Test {
     BlockSimplification::currentUpperPoint = {ux, uy};
   }
 
+  void TearDown() override { EXPECT_EQ(world.ErrorCount(), 0) << "an error was swallowed in a callback"; }
+
   plat::World world;
 };
 

@@ -26,6 +26,7 @@ class TrailController : public ::testing::Test {
     if (withOwner) c->SetOwner(r);
     return c;
   }
+  void TearDown() override { EXPECT_EQ(w.ErrorCount(), 0) << "an error was swallowed in a callback"; }
   World w;
   std::shared_ptr<Template> tmpl;
   std::shared_ptr<Material> surface;

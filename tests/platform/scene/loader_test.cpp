@@ -84,6 +84,20 @@ TEST_F(SceneFiles, NestedTemplatesWithOverridesInAScene) {
   EXPECT_FLOAT_EQ(opp->Tf().Position().x, 1);
 }
 
+TEST_F(SceneFiles, OverridesSwitchComponentsOffAndOn) {
+  Write("templates/curl.json", kCurl);
+  Write("templates/racer.json", kRacer);
+  Write("scenes/race.json", R"({"scene":"Race","objects":[
+    {"template":"templates/racer.json","name":"Off","overrides":{"":{"Part":{"enabled":false,"speed":4}}}},
+    {"template":"templates/racer.json","name":"On"}]})");
+  World w;
+  SceneManager::LoadSceneFile("scenes/race.json");
+  Part* off = w.Find("Off")->GetComponent<Part>();
+  EXPECT_FALSE(off->Enabled());
+  EXPECT_FLOAT_EQ(off->speed, 4) << "fields beside the switch still apply";
+  EXPECT_TRUE(w.Find("On")->GetComponent<Part>()->Enabled());
+}
+
 struct BadCase {
   const char* name;
   const char* scene;
@@ -137,6 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"MissingAsset", R"({"objects":[{"name":"A","components":[{"type":"Part","fields":{"spawn":"templates/gone.json"}}]}]})",
                 "field 'spawn': dangling reference: templates/gone.json: file not found"},
         BadCase{"TemplateCycle", R"({"objects":[{"template":"templates/a.json"}]})", "reference cycle between templates"},
+        BadCase{"OverrideEnabledNotBool",
+                R"({"objects":[{"template":"templates/curl.json","name":"C","overrides":{"":{"Part":{"enabled":1}}}}]})",
+                "component 'Part': \"enabled\" must be true or false"},
         BadCase{"BadLayer", R"({"objects":[{"name":"A","layer":40}]})", "object 'A': layer 40"},
         BadCase{"UnknownKey", R"({"objects":[{"name":"A","colour":1}]})", "object 'A': unknown key 'colour'"}),
     test_names::ByName());

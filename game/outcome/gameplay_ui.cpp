@@ -1,0 +1,25 @@
+#include "game/outcome/gameplay_ui.h"
+
+#include "platform/core/error.h"
+
+namespace tulvane::brindle {
+
+PLAT_REGISTER(GameplayUI);
+
+void GameplayUI::Awake() {
+  const auto& children = Tf().Children();
+  if (children.empty())
+    throw plat::MissingReferenceError("GameplayUI on '" + Obj().Path() + "' has no child label");
+  levelText = children.front()->Obj().GetComponentInChildren<plat::Text>(true);
+}
+
+void GameplayUI::OnEnable() {
+  plat::Scene* active = GetWorld().ActiveScene();
+  levelName = active ? active->Name() : std::string();
+  plat::Text* text = levelText.Get();
+  if (!text)
+    throw plat::MissingReferenceError("GameplayUI on '" + Obj().Path() + "' has no text label");
+  text->SetText(levelName);
+}
+
+}  // namespace tulvane::brindle
