@@ -42,7 +42,9 @@ class DemoCircleWalker : public Component {
 };
 PLAT_REGISTER(DemoCircleWalker);
 
-Json Xyz(Vec3 p) { return Json::array({p.x, p.y, p.z}); }
+Json Xyz(Vec3 p) {
+  return Json::array({p.x, p.y, p.z});
+}
 
 const bool kRegistered = [] {
   Summary::AddField("cameraFollowDemo", []() -> Json {
@@ -54,8 +56,10 @@ const bool kRegistered = [] {
            {"camera", Xyz(follow->Tf().Position())},
            {"walker", Xyz(walker->Tf().Position())}};
     if (Transform* t = follow->Target())
-      j["cameraLag"] = glm::distance(follow->Tf().Position(), t->Position() + follow->FollowOffset());
-    if (auto* setter = w->FindObjectOfType<PavLineRendererSetter>(); setter && setter->lineRenderer) {
+      j["cameraLag"] =
+          glm::distance(follow->Tf().Position(), t->Position() + follow->FollowOffset());
+    if (auto* setter = w->FindObjectOfType<PavLineRendererSetter>();
+        setter && setter->lineRenderer) {
       Json points = Json::array();
       for (int i = 0; i < setter->lineRenderer->PositionCount(); ++i)
         points.push_back(Xyz(setter->lineRenderer->GetPosition(i)));

@@ -44,8 +44,8 @@ class DemoSwipeReactions : public Component {
  private:
   void OnFourWay(const KelSwipeData& s) {
     ++swipes[tulvane::input::ToString(s.Direction)];
-    auto* character = dynamic_cast<IPavCharacterController*>(
-        static_cast<Component*>(GetComponent<tulvane::hypercasual::character::PavCharacterController>()));
+    auto* character = dynamic_cast<IPavCharacterController*>(static_cast<Component*>(
+        GetComponent<tulvane::hypercasual::character::PavCharacterController>()));
     auto* animation = character ? character->AnimationController() : nullptr;
     if (!animation) return;
     if (s.Direction == KelSwipeDirection::Up) animation->PlayJumpAnimation();
@@ -74,13 +74,16 @@ const bool kRegistered = [] {
     World* w = World::Current();
     auto* reactions = w ? w->FindObjectOfType<DemoSwipeReactions>() : nullptr;
     if (!reactions) return nullptr;
-    Json j{{"errors", w->ErrorCount()}, {"runner", Placement(reactions->Obj())}, {"swipes", reactions->swipes},
+    Json j{{"errors", w->ErrorCount()},
+           {"runner", Placement(reactions->Obj())},
+           {"swipes", reactions->swipes},
            {"vectorSwipes", reactions->vectorSwipes}};
     if (auto* anim = reactions->Obj().GetComponentInChildren<Animator>()) {
       j["runner"]["moveSpeed"] = anim->GetFloat("MoveSpeed");
       j["runner"]["state"] = anim->CurrentStateName();
     }
-    if (auto* glider = w->FindObjectOfType<DemoSteerDriver>()) j["glider"] = Placement(glider->Obj());
+    if (auto* glider = w->FindObjectOfType<DemoSteerDriver>())
+      j["glider"] = Placement(glider->Obj());
     return j;
   });
   return true;

@@ -30,7 +30,8 @@ class DemoPolylineDrawer : public Component {
   std::shared_ptr<Material> material;
   float minPointSpacing = 0.15f;  // world units between kept points
   static void Declare(TypeBuilder<DemoPolylineDrawer>& t) {
-    t.Field("material", &DemoPolylineDrawer::material).Field("minPointSpacing", &DemoPolylineDrawer::minPointSpacing);
+    t.Field("material", &DemoPolylineDrawer::material)
+        .Field("minPointSpacing", &DemoPolylineDrawer::minPointSpacing);
   }
 
   struct Drawn {
@@ -51,7 +52,8 @@ class DemoPolylineDrawer : public Component {
     if (Input::PointerDown()) points_.clear();
     if (Input::PointerHeld() || Input::PointerReleased()) {
       Vec2 p;
-      if (OnPlane(Input::PointerPosition(), p) && (points_.empty() || glm::distance(p, points_.back()) >= minPointSpacing))
+      if (OnPlane(Input::PointerPosition(), p) &&
+          (points_.empty() || glm::distance(p, points_.back()) >= minPointSpacing))
         points_.push_back(p);
     }
     if (Input::PointerReleased()) {
@@ -93,7 +95,8 @@ class DemoPolylineDrawer : public Component {
     collider->SetConvex(true);
     collider->SetGeometry(mesh->Vertices(), mesh->Triangles());
     o->AddComponent<RigidBody>();
-    drawn.push_back({o, centre.y, static_cast<int>(mesh->VertexCount() / KelMeshGenerator::kVerticesPerPiece)});
+    drawn.push_back(
+        {o, centre.y, static_cast<int>(mesh->VertexCount() / KelMeshGenerator::kVerticesPerPiece)});
   }
 
   KelMeshGenerator* generator_ = nullptr;

@@ -66,7 +66,8 @@ class DemoTargetFollower : public Component {
 
   void Update() override {
     if (!controller_) return;
-    if (auto* weaving = dynamic_cast<KelMoveTargetWithoutNoticeAITargetControllerBase*>(controller_))
+    if (auto* weaving =
+            dynamic_cast<KelMoveTargetWithoutNoticeAITargetControllerBase*>(controller_))
       deflectingFrames += weaving->IsDeflecting() ? 1 : 0;
     if (controller_->IsReachedToTargetPosition(stoppingDistance)) {
       ++reached;
@@ -91,7 +92,9 @@ class DemoTargetFollower : public Component {
     Vec3 here = collectable->Tf().Position();
     // Another waypoint than the one it stood on.
     for (int tries = 0; tries < 8; ++tries) {
-      Vec3 p = points[static_cast<std::size_t>(Random::Range(0, static_cast<int>(points.size())))]->Tf().Position();
+      Vec3 p = points[static_cast<std::size_t>(Random::Range(0, static_cast<int>(points.size())))]
+                   ->Tf()
+                   .Position();
       if (glm::distance(p, here) > 1) {
         collectable->Tf().SetPosition({p.x, here.y, p.z});
         return;
@@ -105,7 +108,8 @@ PLAT_REGISTER(DemoTargetFollower);
 const bool kRegistered = [] {
   Summary::AddField("targetControllersDemo", []() -> Json {
     World* w = World::Current();
-    std::vector<DemoTargetFollower*> followers = w ? w->FindObjectsOfType<DemoTargetFollower>() : std::vector<DemoTargetFollower*>{};
+    std::vector<DemoTargetFollower*> followers =
+        w ? w->FindObjectsOfType<DemoTargetFollower>() : std::vector<DemoTargetFollower*>{};
     if (followers.empty()) return nullptr;
     Json list = Json::array();
     for (DemoTargetFollower* f : followers) {

@@ -6,7 +6,9 @@
 
 namespace tulvane::ai {
 
-float HorizontalDistance(plat::Vec3 a, plat::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float HorizontalDistance(plat::Vec3 a, plat::Vec3 b) {
+  return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 plat::Transform& KelAITargetControllerBase::RequireOwner() const {
   plat::Transform* owner = Owner();

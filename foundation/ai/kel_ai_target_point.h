@@ -9,7 +9,9 @@ namespace tulvane::ai {
 class KelAITargetPoint : public plat::Component {
   PLAT_COMPONENT(KelAITargetPoint, plat::Component)
  public:
-  static void Declare(plat::TypeBuilder<KelAITargetPoint>& t) { t.Field("isEmpty", &KelAITargetPoint::isEmpty_); }
+  static void Declare(plat::TypeBuilder<KelAITargetPoint>& t) {
+    t.Field("isEmpty", &KelAITargetPoint::isEmpty_);
+  }
   bool IsEmpty() const { return isEmpty_; }
   void SetIsEmpty(bool empty) { isEmpty_ = empty; }
 

@@ -26,15 +26,18 @@ plat::Transform* KelMoveTargetWithoutNoticeAITargetControllerBase::GoToLast() {
   return t;
 }
 
-bool KelMoveTargetWithoutNoticeAITargetControllerBase::IsReachedToTargetPosition(float stoppingDistance) {
+bool KelMoveTargetWithoutNoticeAITargetControllerBase::IsReachedToTargetPosition(
+    float stoppingDistance) {
   plat::Transform* t = Target();
   if (!t) return false;
-  isReachedToTargetPosition = HorizontalDistance(RequireOwner().Position(), t->Position()) < stoppingDistance;
+  isReachedToTargetPosition =
+      HorizontalDistance(RequireOwner().Position(), t->Position()) < stoppingDistance;
   return isReachedToTargetPosition;
 }
 
 plat::Routine KelMoveTargetWithoutNoticeAITargetControllerBase::AwaitCurrentTarget() {
-  if (!GetCurrentTarget()) co_await plat::WaitUntil{[this] { return GetCurrentTarget() != nullptr; }};
+  if (!GetCurrentTarget())
+    co_await plat::WaitUntil{[this] { return GetCurrentTarget() != nullptr; }};
   plat::Transform* t = GetCurrentTarget();
   SetTarget(t);
   SetTargetPosition(t->Position());

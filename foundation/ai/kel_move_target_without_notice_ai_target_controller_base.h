@@ -19,7 +19,8 @@ namespace tulvane::ai {
 class KelMoveTargetWithoutNoticeAITargetControllerBase : public KelAITargetControllerBase {
   PLAT_COMPONENT(KelMoveTargetWithoutNoticeAITargetControllerBase, KelAITargetControllerBase)
  public:
-  static constexpr std::array<float, 12> randomMinMaxList = {-10, -9, -8, -7, -6, -5, 5, 6, 7, 8, 9, 10};
+  static constexpr std::array<float, 12> randomMinMaxList = {-10, -9, -8, -7, -6, -5,
+                                                             5,   6,  7,  8,  9,  10};
   static constexpr float deflectionDuration = 2.0f;
   static constexpr float goingCollectableItemDuration = 2.0f;
 

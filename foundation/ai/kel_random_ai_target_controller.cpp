@@ -13,7 +13,8 @@ PLAT_REGISTER(KelSequentialRandomAITargetController);
 
 std::vector<plat::Ref<KelAITargetPoint>> KelRandomAITargetController::FindTargetPoints() {
   std::vector<plat::Ref<KelAITargetPoint>> out;
-  for (KelAITargetPoint* p : plat::World::Get().FindObjectsOfType<KelAITargetPoint>()) out.emplace_back(p);
+  for (KelAITargetPoint* p : plat::World::Get().FindObjectsOfType<KelAITargetPoint>())
+    out.emplace_back(p);
   return out;
 }
 

@@ -24,7 +24,9 @@ class KelRandomAITargetController : public KelAITargetControllerBase {
   const std::vector<plat::Ref<KelAITargetPoint>>& RandomTargets() const { return randomTargets_; }
 
  protected:
-  void SetRandomTargets(std::vector<plat::Ref<KelAITargetPoint>> targets) { randomTargets_ = std::move(targets); }
+  void SetRandomTargets(std::vector<plat::Ref<KelAITargetPoint>> targets) {
+    randomTargets_ = std::move(targets);
+  }
   std::vector<plat::Ref<KelAITargetPoint>>& MutableRandomTargets() { return randomTargets_; }
   // Every target point of the loaded scenes, in the scene query's order.
   static std::vector<plat::Ref<KelAITargetPoint>> FindTargetPoints();

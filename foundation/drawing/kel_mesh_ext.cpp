@@ -14,9 +14,17 @@ plat::Vec3 Extreme(const plat::Mesh& mesh, int axis, float sign) {
 }
 }  // namespace
 
-plat::Vec3 KelMeshExt::GetTopVertex(const plat::Mesh& mesh) { return Extreme(mesh, 1, 1); }
-plat::Vec3 KelMeshExt::GetBottomVertex(const plat::Mesh& mesh) { return Extreme(mesh, 1, -1); }
-plat::Vec3 KelMeshExt::GetRightVertex(const plat::Mesh& mesh) { return Extreme(mesh, 0, 1); }
-plat::Vec3 KelMeshExt::GetLeftVertex(const plat::Mesh& mesh) { return Extreme(mesh, 0, -1); }
+plat::Vec3 KelMeshExt::GetTopVertex(const plat::Mesh& mesh) {
+  return Extreme(mesh, 1, 1);
+}
+plat::Vec3 KelMeshExt::GetBottomVertex(const plat::Mesh& mesh) {
+  return Extreme(mesh, 1, -1);
+}
+plat::Vec3 KelMeshExt::GetRightVertex(const plat::Mesh& mesh) {
+  return Extreme(mesh, 0, 1);
+}
+plat::Vec3 KelMeshExt::GetLeftVertex(const plat::Mesh& mesh) {
+  return Extreme(mesh, 0, -1);
+}
 
 }  // namespace tulvane::drawing

@@ -56,7 +56,9 @@ struct Builder {
 };
 }  // namespace
 
-float KelMeshGenerator::GetSlope(Vec2 p1, Vec2 p2) { return (p2.y - p1.y) / (p2.x - p1.x); }
+float KelMeshGenerator::GetSlope(Vec2 p1, Vec2 p2) {
+  return (p2.y - p1.y) / (p2.x - p1.x);
+}
 
 Vec2 KelMeshGenerator::GetNormal(Vec2 p1, Vec2 p2) {
   Vec2 d = p2 - p1;
@@ -67,15 +69,18 @@ Vec2 KelMeshGenerator::GetNormal(Vec2 p1, Vec2 p2) {
 }
 
 std::shared_ptr<plat::Mesh> KelMeshGenerator::BuildMesh(const std::vector<Vec2>& input) {
-  if (input.size() < 2) throw KelArgumentError("KelMeshGenerator.Generate: a line needs at least 2 points");
+  if (input.size() < 2)
+    throw KelArgumentError("KelMeshGenerator.Generate: a line needs at least 2 points");
   for (Vec2 p : input)
-    if (!plat::IsFinite(p)) throw KelArgumentError("KelMeshGenerator.Generate: a point is not finite");
+    if (!plat::IsFinite(p))
+      throw KelArgumentError("KelMeshGenerator.Generate: a point is not finite");
   // A point repeated at once adds nothing and has no direction.
   std::vector<Vec2> p;
   p.reserve(input.size());
   for (Vec2 q : input)
     if (p.empty() || q != p.back()) p.push_back(q);
-  if (p.size() < 2) throw KelArgumentError("KelMeshGenerator.Generate: every point of the line is in one spot");
+  if (p.size() < 2)
+    throw KelArgumentError("KelMeshGenerator.Generate: every point of the line is in one spot");
 
   Builder b;
   const std::size_t n = p.size();

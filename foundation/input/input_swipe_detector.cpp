@@ -10,18 +10,24 @@ PLAT_REGISTER(KelSwipeDetector);
 
 const char* ToString(KelSwipeDirection direction) {
   switch (direction) {
-    case KelSwipeDirection::Up: return "Up";
-    case KelSwipeDirection::Down: return "Down";
-    case KelSwipeDirection::Left: return "Left";
-    case KelSwipeDirection::Right: return "Right";
-    case KelSwipeDirection::None: break;
+    case KelSwipeDirection::Up:
+      return "Up";
+    case KelSwipeDirection::Down:
+      return "Down";
+    case KelSwipeDirection::Left:
+      return "Left";
+    case KelSwipeDirection::Right:
+      return "Right";
+    case KelSwipeDirection::None:
+      break;
   }
   return "None";
 }
 
 KelSwipeDirection SwipeDirectionOf(float dx, float dy, float minDistance) {
   if (std::fabs(dy) <= minDistance && std::fabs(dx) <= minDistance) return KelSwipeDirection::None;
-  if (std::fabs(dy) > std::fabs(dx)) return dy > 0 ? KelSwipeDirection::Up : KelSwipeDirection::Down;
+  if (std::fabs(dy) > std::fabs(dx))
+    return dy > 0 ? KelSwipeDirection::Up : KelSwipeDirection::Down;
   return dx > 0 ? KelSwipeDirection::Right : KelSwipeDirection::Left;
 }
 
@@ -32,7 +38,8 @@ void KelSwipeDetector::Declare(plat::TypeBuilder<KelSwipeDetector>& t) {
 
 void KelSwipeDetector::Update() {
   for (const plat::Touch& touch : plat::Input::Touches()) {
-    if (touch.phase == plat::TouchPhase::kBegan) fingerUpPosition = fingerDownPosition = touch.position;
+    if (touch.phase == plat::TouchPhase::kBegan)
+      fingerUpPosition = fingerDownPosition = touch.position;
     if (!detectSwipeOnlyAfterRelease && touch.phase == plat::TouchPhase::kMoved) {
       fingerDownPosition = touch.position;
       DetectSwipe();
@@ -62,13 +69,20 @@ void KelSwipeDetector::InvokeOnSwipe(KelSwipeDirection direction) {
 }
 
 bool KelSwipeDetector::IsSwipeAvailable() {
-  return VerticalMovementDistance() > minDistanceForSwipe || HorizontalMovementDistance() > minDistanceForSwipe;
+  return VerticalMovementDistance() > minDistanceForSwipe ||
+         HorizontalMovementDistance() > minDistanceForSwipe;
 }
 
-float KelSwipeDetector::VerticalMovementDistance() { return std::fabs(fingerDownPosition.y - fingerUpPosition.y); }
+float KelSwipeDetector::VerticalMovementDistance() {
+  return std::fabs(fingerDownPosition.y - fingerUpPosition.y);
+}
 
-float KelSwipeDetector::HorizontalMovementDistance() { return std::fabs(fingerDownPosition.x - fingerUpPosition.x); }
+float KelSwipeDetector::HorizontalMovementDistance() {
+  return std::fabs(fingerDownPosition.x - fingerUpPosition.x);
+}
 
-bool KelSwipeDetector::IsVerticalSwipe() { return VerticalMovementDistance() > HorizontalMovementDistance(); }
+bool KelSwipeDetector::IsVerticalSwipe() {
+  return VerticalMovementDistance() > HorizontalMovementDistance();
+}
 
 }  // namespace tulvane::input

@@ -44,7 +44,8 @@ bool KelSwipeDetector::IsHitObjectOnPosition(plat::Vec2 position) {
   if (!camera) return false;
   plat::Ray ray = camera->ScreenPointToRay(plat::Vec3(position, 0));
   plat::RaycastHit hit;
-  if (!plat::Physics::Raycast(ray.origin, ray.direction, plat::kInfinity, plat::Physics::kDefaultRaycastLayers, hit))
+  if (!plat::Physics::Raycast(ray.origin, ray.direction, plat::kInfinity,
+                              plat::Physics::kDefaultRaycastLayers, hit))
     return false;
   return hit.collider && &hit.collider->Tf() == &Tf();
 }

@@ -22,8 +22,8 @@ class PavClampedObjectRotationWithTouchAndMouse : public plat::Component {
   float sensitivityX = 5;
   float sensitivityY = 5;
   float minX = 0, maxX = 0, minY = 0, maxY = 0;  // degrees
-  plat::Vec3 delta{0};    // the last pointer movement, pixels
-  plat::Vec3 lastPos{0};  // the last pointer position, pixels
+  plat::Vec3 delta{0};                           // the last pointer movement, pixels
+  plat::Vec3 lastPos{0};                         // the last pointer position, pixels
 
   static void Declare(plat::TypeBuilder<PavClampedObjectRotationWithTouchAndMouse>& t);
 

@@ -8,7 +8,9 @@ PLAT_REGISTER(PavLineRendererSetter);
 
 void PavLineRendererSetter::Start() {
   lineRenderer = GetComponent<plat::LineRenderer>();
-  if (!lineRenderer) throw plat::MissingReferenceError("PavLineRendererSetter on " + Obj().Path() + " has no LineRenderer");
+  if (!lineRenderer)
+    throw plat::MissingReferenceError("PavLineRendererSetter on " + Obj().Path() +
+                                      " has no LineRenderer");
   lineRenderer->SetPositionCount(2);
 }
 

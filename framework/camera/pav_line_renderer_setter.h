@@ -15,7 +15,8 @@ class PavLineRendererSetter : public plat::Component {
   plat::Ref<plat::Object> startPoint;
   plat::Ref<plat::Object> targetPoint;
   bool isTargetNulled = false;
-  plat::Ref<plat::LineRenderer> lineRenderer;  // the one on this object, taken before the first frame
+  plat::Ref<plat::LineRenderer>
+      lineRenderer;  // the one on this object, taken before the first frame
 
   static void Declare(plat::TypeBuilder<PavLineRendererSetter>& t) {
     t.Field("startPoint", &PavLineRendererSetter::startPoint)

@@ -11,7 +11,8 @@ void PavSmoothCameraFollow::LateUpdate() {
   if (!t) return;
   plat::Vec3 goal = t->Position() + FollowOffset();
   plat::Vec3 next = goal;
-  if (SmoothFollow()) next = plat::SmoothDamp(Tf().Position(), goal, velocity, SmoothTime(), plat::Time::DeltaTime());
+  if (SmoothFollow())
+    next = plat::SmoothDamp(Tf().Position(), goal, velocity, SmoothTime(), plat::Time::DeltaTime());
   Tf().SetPosition(next);
 }
 

@@ -17,14 +17,16 @@ bool PavWinnerController::IsOnThisObject(plat::Vec2 screenPoint) const {
   if (!camera) return false;
   plat::Ray ray = camera->ScreenPointToRay(plat::Vec3(screenPoint, 0));
   plat::RaycastHit hit;
-  if (!plat::Physics::Raycast(ray.origin, ray.direction, plat::kInfinity, plat::Physics::kDefaultRaycastLayers, hit))
+  if (!plat::Physics::Raycast(ray.origin, ray.direction, plat::kInfinity,
+                              plat::Physics::kDefaultRaycastLayers, hit))
     return false;
   return hit.object == &Obj();
 }
 
 void PavWinnerController::Update() {
   if (plat::Input::PointerDown())
-    pressedOnObject_ = !plat::UiSystem::IsPointerOverUi() && IsOnThisObject(plat::Input::PointerPosition());
+    pressedOnObject_ =
+        !plat::UiSystem::IsPointerOverUi() && IsOnThisObject(plat::Input::PointerPosition());
   if (plat::Input::PointerReleased()) {
     bool click = pressedOnObject_ && IsOnThisObject(plat::Input::PointerPosition());
     pressedOnObject_ = false;

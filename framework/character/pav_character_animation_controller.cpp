@@ -18,7 +18,9 @@ plat::Animator* PavCharacterAnimationController::Animator() {
 
 plat::Animator& PavCharacterAnimationController::RequireAnimator() {
   plat::Animator* a = Animator();
-  if (!a) throw plat::MissingReferenceError("PavCharacterAnimationController on " + Obj().Path() + " has no animator");
+  if (!a)
+    throw plat::MissingReferenceError("PavCharacterAnimationController on " + Obj().Path() +
+                                      " has no animator");
   return *a;
 }
 
@@ -29,22 +31,32 @@ PavCharacterAnimationParameterSettings& PavCharacterAnimationController::Require
   return *parameterSettings;
 }
 
-void PavCharacterAnimationController::Initialize() { RequireSettings().Initialize(); }
+void PavCharacterAnimationController::Initialize() {
+  RequireSettings().Initialize();
+}
 
 void PavCharacterAnimationController::Move(float value) {
   RequireAnimator().SetFloat(RequireSettings().MoveSpeedParameterHashId(), value);
 }
 
-void PavCharacterAnimationController::StopMovement() { Move(0); }
+void PavCharacterAnimationController::StopMovement() {
+  Move(0);
+}
 
 void PavCharacterAnimationController::Fire(int hash) {
   StopMovement();
   RequireAnimator().SetTrigger(hash);
 }
 
-void PavCharacterAnimationController::PlayIdleAnimation() { Fire(RequireSettings().IdleParameterHashId()); }
-void PavCharacterAnimationController::PlayFightIdleAnimation() { Fire(RequireSettings().FightIdleParameterHashId()); }
-void PavCharacterAnimationController::PlayJumpAnimation() { Fire(RequireSettings().JumpParameterHashId()); }
+void PavCharacterAnimationController::PlayIdleAnimation() {
+  Fire(RequireSettings().IdleParameterHashId());
+}
+void PavCharacterAnimationController::PlayFightIdleAnimation() {
+  Fire(RequireSettings().FightIdleParameterHashId());
+}
+void PavCharacterAnimationController::PlayJumpAnimation() {
+  Fire(RequireSettings().JumpParameterHashId());
+}
 void PavCharacterAnimationController::PlayJoyfulJumpAnimation() {
   Fire(RequireSettings().JoyfulJumpParameterHashId());
 }

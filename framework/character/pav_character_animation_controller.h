@@ -10,7 +10,8 @@
 
 namespace tulvane::hypercasual::character {
 
-class PavCharacterAnimationController : public plat::Component, public IPavCharacterAnimationController {
+class PavCharacterAnimationController : public plat::Component,
+                                        public IPavCharacterAnimationController {
   PLAT_COMPONENT(PavCharacterAnimationController, plat::Component)
  public:
   plat::Ref<plat::Animator> anim;  // set in the scene or found on first use
@@ -29,7 +30,8 @@ class PavCharacterAnimationController : public plat::Component, public IPavChara
   std::shared_ptr<PavCharacterAnimationParameterSettings> ParameterSettings() const override {
     return parameterSettings;
   }
-  void SetParameterSettings(std::shared_ptr<PavCharacterAnimationParameterSettings> settings) override {
+  void SetParameterSettings(
+      std::shared_ptr<PavCharacterAnimationParameterSettings> settings) override {
     parameterSettings = std::move(settings);
   }
   void Initialize() override;

@@ -10,7 +10,8 @@ PLAT_REGISTER(PavCharacterController);
 void PavCharacterController::Start() {
   IPavCharacterAnimationController* animation = AnimationController();
   if (!animation)
-    throw plat::MissingReferenceError("PavCharacterController on " + Obj().Path() + " has no animation module");
+    throw plat::MissingReferenceError("PavCharacterController on " + Obj().Path() +
+                                      " has no animation module");
   animation->Initialize();
 }
 

@@ -6,7 +6,9 @@ namespace tulvane::hypercasual::character {
 
 PLAT_REGISTER(PavCharacterInputController);
 
-plat::Joystick* FindJoystick() { return plat::World::Get().FindObjectOfType<plat::Joystick>(); }
+plat::Joystick* FindJoystick() {
+  return plat::World::Get().FindObjectOfType<plat::Joystick>();
+}
 
 plat::Joystick* PavCharacterInputController::Joystick() {
   if (!joystick) joystick = FindJoystick();

@@ -23,7 +23,8 @@ class IPavCharacterAnimationController {
   virtual bool IsDeath() const = 0;
   virtual void SetIsDeath(bool death) = 0;
   virtual std::shared_ptr<PavCharacterAnimationParameterSettings> ParameterSettings() const = 0;
-  virtual void SetParameterSettings(std::shared_ptr<PavCharacterAnimationParameterSettings> settings) = 0;
+  virtual void SetParameterSettings(
+      std::shared_ptr<PavCharacterAnimationParameterSettings> settings) = 0;
   virtual void Initialize() = 0;
   virtual void Move(float value) = 0;
   virtual void PlayDeathBackwardAnimation() = 0;

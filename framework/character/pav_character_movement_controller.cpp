@@ -10,27 +10,33 @@ PLAT_REGISTER(PavCharacterMovementController);
 PLAT_REGISTER(PavContinuousCharacterMovementController);
 
 PavCharacterMovementSettings& PavCharacterMovementController::RequireSettings() const {
-  if (!settings) throw plat::MissingReferenceError("PavCharacterMovementController on " + Obj().Path() + " has no settings");
+  if (!settings)
+    throw plat::MissingReferenceError("PavCharacterMovementController on " + Obj().Path() +
+                                      " has no settings");
   return *settings;
 }
 
 IPavCharacterInputController& PavCharacterMovementController::RequireInput() {
   IPavCharacterInputController* input = InputController();
   if (!input)
-    throw plat::MissingReferenceError("PavCharacterMovementController on " + Obj().Path() + " has no input module");
+    throw plat::MissingReferenceError("PavCharacterMovementController on " + Obj().Path() +
+                                      " has no input module");
   return *input;
 }
 
 void PavCharacterMovementController::Move() {
   switch (RequireSettings().SteerMode()) {
-    case PavSteerMode::Horizontal: Move(RequireInput().HorizontalAxisValue()); break;
+    case PavSteerMode::Horizontal:
+      Move(RequireInput().HorizontalAxisValue());
+      break;
     case PavSteerMode::AllDirections: {
       IPavCharacterInputController& input = RequireInput();
       float h = input.HorizontalAxisValue();
       Move(h, input.VerticalAxisValue());
       break;
     }
-    case PavSteerMode::Vertical: break;
+    case PavSteerMode::Vertical:
+      break;
   }
 }
 

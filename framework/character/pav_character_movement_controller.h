@@ -12,7 +12,8 @@
 
 namespace tulvane::hypercasual::character {
 
-class PavCharacterMovementController : public plat::Component, public IPavCharacterMovementController {
+class PavCharacterMovementController : public plat::Component,
+                                       public IPavCharacterMovementController {
   PLAT_COMPONENT(PavCharacterMovementController, plat::Component)
  public:
   std::shared_ptr<PavCharacterMovementSettings> settings;
@@ -21,12 +22,18 @@ class PavCharacterMovementController : public plat::Component, public IPavCharac
     t.Field("settings", &PavCharacterMovementController::settings);
   }
 
-  IPavCharacterAnimationController* AnimationController() override { return animationController_.Get(*this); }
-  void SetAnimationController(IPavCharacterAnimationController* c) override { animationController_.Set(c); }
+  IPavCharacterAnimationController* AnimationController() override {
+    return animationController_.Get(*this);
+  }
+  void SetAnimationController(IPavCharacterAnimationController* c) override {
+    animationController_.Set(c);
+  }
   IPavCharacterInputController* InputController() override { return inputController_.Get(*this); }
   void SetInputController(IPavCharacterInputController* c) override { inputController_.Set(c); }
   std::shared_ptr<PavCharacterMovementSettings> Settings() const override { return settings; }
-  void SetSettings(std::shared_ptr<PavCharacterMovementSettings> s) override { settings = std::move(s); }
+  void SetSettings(std::shared_ptr<PavCharacterMovementSettings> s) override {
+    settings = std::move(s);
+  }
 
   // By the settings' steer mode; Vertical does nothing at all.
   void Move() override;

@@ -7,7 +7,8 @@ namespace tulvane::hypercasual::character {
 PLAT_REGISTER(PavCharacterMovementSettings);
 PLAT_REGISTER(PavCharacterAnimationParameterSettings);
 
-void PavCharacterAnimationParameterSettings::Declare(plat::TypeBuilder<PavCharacterAnimationParameterSettings>& t) {
+void PavCharacterAnimationParameterSettings::Declare(
+    plat::TypeBuilder<PavCharacterAnimationParameterSettings>& t) {
   using S = PavCharacterAnimationParameterSettings;
   t.Field("idleParameterName", &S::idleParameterName)
       .Field("deathBackwardParameterName", &S::deathBackwardParameterName)

@@ -13,9 +13,9 @@ class PavCharacterMovementSettings : public plat::Asset {
   PLAT_ASSET(PavCharacterMovementSettings, plat::Asset)
  public:
   PavSteerMode steerMode = PavSteerMode::Horizontal;
-  float speed = 7;            // forward, units per second
+  float speed = 7;              // forward, units per second
   float animationSpeed = 2.5f;  // the move-speed parameter while moving
-  float rotationSpeed = 100;  // degrees per second at full steering input
+  float rotationSpeed = 100;    // degrees per second at full steering input
 
   static void Declare(plat::TypeBuilder<PavCharacterMovementSettings>& t) {
     t.Field("steerMode", &PavCharacterMovementSettings::steerMode)
@@ -64,7 +64,8 @@ class PavCharacterAnimationParameterSettings : public plat::Asset {
   void SetMoveSpeedParameterHashId(int h) { moveSpeed_ = h; }
 
  private:
-  int idle_ = 0, deathBackward_ = 0, deathForward_ = 0, fightIdle_ = 0, jump_ = 0, joyfulJump_ = 0, moveSpeed_ = 0;
+  int idle_ = 0, deathBackward_ = 0, deathForward_ = 0, fightIdle_ = 0, jump_ = 0, joyfulJump_ = 0,
+      moveSpeed_ = 0;
 };
 
 }  // namespace tulvane::hypercasual::character

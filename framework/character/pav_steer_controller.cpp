@@ -17,8 +17,11 @@ void PavSteerController::Steer(float h, float v) {
       OnSteerHorizontal(axis == 0 ? h : axis);
       break;
     }
-    case PavSteerMode::AllDirections: OnSteerAllDirections(h, v); break;
-    case PavSteerMode::Vertical: break;
+    case PavSteerMode::AllDirections:
+      OnSteerAllDirections(h, v);
+      break;
+    case PavSteerMode::Vertical:
+      break;
   }
 }
 

@@ -54,7 +54,8 @@ TEST(RandomTargets, WithoutPointsGoToNextGivesNoneAndKeepsTheTarget) {
 
 TEST(RandomTargets, DrawsFromTheWorldsSeededGeneratorAndMayRepeat) {
   World w;
-  std::vector<Object*> pts = {Point(w, "A", {1, 0, 0}), Point(w, "B", {2, 0, 0}), Point(w, "C", {3, 0, 0})};
+  std::vector<Object*> pts = {Point(w, "A", {1, 0, 0}), Point(w, "B", {2, 0, 0}),
+                              Point(w, "C", {3, 0, 0})};
   Object* owner = w.CreateObject("Owner");
   auto* c = owner->AddComponent<KelRandomAITargetController>();
   c->Initialize(&owner->Tf());

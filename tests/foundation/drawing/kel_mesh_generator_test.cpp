@@ -23,7 +23,9 @@ struct LineCase {
   std::vector<Vec2> points;
   int pieces;
 };
-void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LineCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PolylinePieces : public ::testing::TestWithParam<LineCase> {};
 
@@ -47,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"ThreeCollinear", {{0, 0}, {1, 1}, {2, 2}}, 1},
                       LineCase{"RightAngle", {{0, 0}, {1, 0}, {1, 1}}, 2},
                       LineCase{"Vertical", {{0, 0}, {0, 1}, {0, 2}, {0, 3}}, 1},
-                      LineCase{"HorizontalThenVertical", {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}}, 2},
+                      LineCase{
+                          "HorizontalThenVertical", {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}}, 2},
                       LineCase{"RepeatedPoints", {{0, 0}, {0, 0}, {1, 0}, {1, 0}, {2, 0}}, 1},
                       LineCase{"RepeatedPointOnAVertical", {{3, 0}, {3, 1}, {3, 1}, {3, 2}}, 1},
                       LineCase{"GentleCurveUnderTheStep", {{0, 0}, {1, 0}, {2, 0.05f}}, 1}),
@@ -120,7 +123,8 @@ TEST(MeshExt, ExtremesAreTheRealOnesAndTheFirstAmongEquals) {
   auto mesh = Mesh::Create();
   mesh->SetVertices(std::vector<Vec3>{{1, 2, 3}, {-4, -1, 0}, {5, 2, 1}, {-4, 0, 2}, {5, -1, 7}});
   EXPECT_EQ(KelMeshExt::GetTopVertex(*mesh), Vec3(1, 2, 3));
-  EXPECT_EQ(KelMeshExt::GetBottomVertex(*mesh), Vec3(-4, -1, 0)) << "the lowest vertex, not the top one mirrored";
+  EXPECT_EQ(KelMeshExt::GetBottomVertex(*mesh), Vec3(-4, -1, 0))
+      << "the lowest vertex, not the top one mirrored";
   EXPECT_EQ(KelMeshExt::GetRightVertex(*mesh), Vec3(5, 2, 1));
   EXPECT_EQ(KelMeshExt::GetLeftVertex(*mesh), Vec3(-4, -1, 0));
   auto empty = Mesh::Create();

@@ -17,7 +17,9 @@ struct AxisCase {
   float speed;
   float x, y;  // ConvertTouchToAxisX, ConvertTouchToAxisY
 };
-void PrintTo(const AxisCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AxisCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class TouchAxis : public ::testing::TestWithParam<AxisCase> {};
 
@@ -46,7 +48,9 @@ struct DragCase {
   Vec2 move;  // in one frame of 1/60 s
   float horizontal, vertical;
 };
-void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DragCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DragAxis : public ::testing::TestWithParam<DragCase> {};
 

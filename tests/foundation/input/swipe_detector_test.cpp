@@ -1,9 +1,8 @@
-#include "foundation/input/input_swipe_detector.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "foundation/input/input_swipe_detector.h"
 #include "foundation/input/kel_swipe_detector.h"
 #include "foundation/input/touch_frames.h"
 #include "param_names.h"
@@ -25,7 +24,9 @@ struct SwipeCase {
   Vec2 move;  // from (500, 500)
   KelSwipeDirection expected;
 };
-void PrintTo(const SwipeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SwipeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class FourWaySwipe : public ::testing::TestWithParam<SwipeCase> {};
 
@@ -69,16 +70,17 @@ TEST_P(FourWaySwipe, AfterReleaseOnlyJudgesOnceWhenTheFingerLifts) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FourWaySwipe,
-                         ::testing::Values(SwipeCase{"Up", {3, 40}, KelSwipeDirection::Up},
-                                           SwipeCase{"Down", {-10, -30}, KelSwipeDirection::Down},
-                                           SwipeCase{"Left", {-60, 25}, KelSwipeDirection::Left},
-                                           SwipeCase{"Right", {40, 2}, KelSwipeDirection::Right},
-                                           SwipeCase{"EqualIsHorizontal", {30, -30}, KelSwipeDirection::Right},
-                                           SwipeCase{"ExactlyTheMinimum", {20, 0}, KelSwipeDirection::None},
-                                           SwipeCase{"JustPastTheMinimum", {20.5f, 0}, KelSwipeDirection::Right},
-                                           SwipeCase{"BelowOnBothAxes", {-15, 19}, KelSwipeDirection::None}),
-                         test_names::ByName{});
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FourWaySwipe,
+    ::testing::Values(SwipeCase{"Up", {3, 40}, KelSwipeDirection::Up},
+                      SwipeCase{"Down", {-10, -30}, KelSwipeDirection::Down},
+                      SwipeCase{"Left", {-60, 25}, KelSwipeDirection::Left},
+                      SwipeCase{"Right", {40, 2}, KelSwipeDirection::Right},
+                      SwipeCase{"EqualIsHorizontal", {30, -30}, KelSwipeDirection::Right},
+                      SwipeCase{"ExactlyTheMinimum", {20, 0}, KelSwipeDirection::None},
+                      SwipeCase{"JustPastTheMinimum", {20.5f, 0}, KelSwipeDirection::Right},
+                      SwipeCase{"BelowOnBothAxes", {-15, 19}, KelSwipeDirection::None}),
+    test_names::ByName{});
 
 TEST(FourWaySwipe, ALongDragRaisesASwipeEachTimeItPassesTheMinimumAgain) {
   World w;
@@ -172,7 +174,8 @@ TEST(VectorSwipe, MouseDetectionUpdatesWhileHeldAndSwipesOnRelease) {
   step();
   Input::Raw().PointerUp({50, 10});
   step();
-  EXPECT_EQ(updates, (std::vector<Vec2>{{0, 0}, {-30, 0}, {-40, 0}})) << "the press and release frames count as held";
+  EXPECT_EQ(updates, (std::vector<Vec2>{{0, 0}, {-30, 0}, {-40, 0}}))
+      << "the press and release frames count as held";
   EXPECT_EQ(swipes, std::vector<Vec2>{Vec2(-40, 0)});
 }
 

@@ -45,7 +45,9 @@ struct DampCase {
   float smoothTime;
   double fps;
 };
-void PrintTo(const DampCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DampCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Damping : public ::testing::TestWithParam<DampCase> {};
 
@@ -77,20 +79,25 @@ TEST_P(Damping, ConvergesOnTheGoalWithoutOvershootInAboutSmoothTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Damping,
-                         ::testing::Values(DampCase{"HalfSecondAt60", 0.5f, 60}, DampCase{"HalfSecondAt30", 0.5f, 30},
-                                           DampCase{"QuickAt60", 0.1f, 60}, DampCase{"SlowAt60", 2, 60}),
+                         ::testing::Values(DampCase{"HalfSecondAt60", 0.5f, 60},
+                                           DampCase{"HalfSecondAt30", 0.5f, 30},
+                                           DampCase{"QuickAt60", 0.1f, 60},
+                                           DampCase{"SlowAt60", 2, 60}),
                          test_names::ByName{});
 
 struct ClampCase {
   const char* name;
   float angle, from, to, expected;
 };
-void PrintTo(const ClampCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ClampCase& c, std::ostream* os) {
+  *os << c.name;
+}
 class ClampAngle : public ::testing::TestWithParam<ClampCase> {};
 
 TEST_P(ClampAngle, KeepsTheWrappedSideForANegativeLowerLimit) {
   const ClampCase& c = GetParam();
-  EXPECT_FLOAT_EQ(PavClampedObjectRotationWithTouchAndMouse::ClampAngle(c.angle, c.from, c.to), c.expected);
+  EXPECT_FLOAT_EQ(PavClampedObjectRotationWithTouchAndMouse::ClampAngle(c.angle, c.from, c.to),
+                  c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ClampAngle,
@@ -103,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClampAngle,
                          test_names::ByName{});
 
 // Drags the pointer by `pixels` over `frames` frames at `fps`.
-Vec3 DragRotation(Vec2 pixels, int frames, double fps, Vec2 start = {500, 500}, float sensitivity = 5) {
+Vec3 DragRotation(Vec2 pixels, int frames, double fps, Vec2 start = {500, 500},
+                  float sensitivity = 5) {
   World w;
   auto* r = w.CreateObject("Turned")->AddComponent<PavClampedObjectRotationWithTouchAndMouse>();
   r->minX = -30;

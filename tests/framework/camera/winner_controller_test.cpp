@@ -1,7 +1,6 @@
-#include "framework/camera/pav_winner_controller.h"
-
 #include <gtest/gtest.h>
 
+#include "framework/camera/pav_winner_controller.h"
 #include "framework/level/level_fixture.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"

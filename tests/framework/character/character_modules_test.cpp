@@ -31,7 +31,8 @@ class Character : public ::testing::Test {
     root_ = w_.CreateObject("Character");
     Object* model = w_.CreateObject("Model", &root_->Tf());
     anim_ = model->AddComponent<Animator>();
-    anim_->SetController(AssetDatabase::Load<AnimatorController>("animation/character_modules_controller.json"));
+    anim_->SetController(
+        AssetDatabase::Load<AnimatorController>("animation/character_modules_controller.json"));
     animation_ = root_->AddComponent<PavCharacterAnimationController>();
     animation_->parameterSettings = std::make_shared<PavCharacterAnimationParameterSettings>();
     input_ = root_->AddComponent<PavCharacterInputController>();
@@ -56,8 +57,10 @@ TEST_F(Character, TheRootFindsItsModulesAndInitialisesTheHashes) {
   EXPECT_EQ(controller_->MovementController(), movement_);
   EXPECT_EQ(animation_->parameterSettings->MoveSpeedParameterHashId(), 0) << "0 until initialised";
   Frame(w_);
-  EXPECT_EQ(animation_->parameterSettings->MoveSpeedParameterHashId(), Animator::StringToHash("MoveSpeed"));
-  EXPECT_EQ(animation_->parameterSettings->DeathForwardParameterHashId(), Animator::StringToHash("DeathForward"));
+  EXPECT_EQ(animation_->parameterSettings->MoveSpeedParameterHashId(),
+            Animator::StringToHash("MoveSpeed"));
+  EXPECT_EQ(animation_->parameterSettings->DeathForwardParameterHashId(),
+            Animator::StringToHash("DeathForward"));
   EXPECT_EQ(animation_->Animator(), anim_) << "found among the children";
 }
 
@@ -77,7 +80,9 @@ struct MoveCase {
   float yaw;      // degrees after 1 s
   bool animates;
 };
-void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MoveCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Moving : public Character, public ::testing::WithParamInterface<MoveCase> {};
 
@@ -102,10 +107,13 @@ TEST_P(Moving, BySteerMode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Moving,
-    ::testing::Values(MoveCase{"BackwardsAtHalfSpeed", PavSteerMode::AllDirections, 0, -0.5f, {0, 0, -3.5f}, 0, true},
-                      MoveCase{"ForwardWithTheStickAtRest", PavSteerMode::AllDirections, 0, 0, {0, 0, 7}, 0, true},
-                      MoveCase{"TurnsRightByRotationSpeed", PavSteerMode::Horizontal, 1, 0, {}, 90, true},
-                      MoveCase{"TurnsLeftByRotationSpeed", PavSteerMode::Horizontal, -0.5f, 0, {}, 315, true}),
+    ::testing::Values(
+        MoveCase{
+            "BackwardsAtHalfSpeed", PavSteerMode::AllDirections, 0, -0.5f, {0, 0, -3.5f}, 0, true},
+        MoveCase{
+            "ForwardWithTheStickAtRest", PavSteerMode::AllDirections, 0, 0, {0, 0, 7}, 0, true},
+        MoveCase{"TurnsRightByRotationSpeed", PavSteerMode::Horizontal, 1, 0, {}, 90, true},
+        MoveCase{"TurnsLeftByRotationSpeed", PavSteerMode::Horizontal, -0.5f, 0, {}, 315, true}),
     test_names::ByName{});
 
 TEST_F(Character, VerticalModeDoesNothingAtAllNotEvenTheAnimation) {
@@ -131,7 +139,8 @@ TEST_F(Character, AfterADeathAnimationMoveTouchesNeitherTheObjectNorTheAnimator)
 
 TEST_F(Character, PlayAnimationsStopMovementAndFireTheirTrigger) {
   Frame(w_);
-  for (auto [play, trigger] : std::initializer_list<std::pair<void (PavCharacterAnimationController::*)(), const char*>>{
+  for (auto [play, trigger] :
+       std::initializer_list<std::pair<void (PavCharacterAnimationController::*)(), const char*>>{
            {&PavCharacterAnimationController::PlayIdleAnimation, "Idle"},
            {&PavCharacterAnimationController::PlayFightIdleAnimation, "FightIdle"},
            {&PavCharacterAnimationController::PlayJumpAnimation, "Jump"},
@@ -180,7 +189,8 @@ TEST_F(Steering, HorizontalUsesTheDragAxisAndIgnoresThePassedValue) {
   Input::Raw().PointerMove({510, 500}, PointerSource::kTouch);  // axis 10 x 1/60 x 3 = 0.5
   Input::BeginFrame(1.0f / 60);
   steer_->Steer(-1, 0);
-  EXPECT_NEAR(steer_->Tf().EulerAnglesWorld().y, 1.0f / 60 * 0.5f * 90, 1e-3) << "turned right, not left";
+  EXPECT_NEAR(steer_->Tf().EulerAnglesWorld().y, 1.0f / 60 * 0.5f * 90, 1e-3)
+      << "turned right, not left";
 }
 
 TEST_F(Steering, HorizontalWithoutATouchUsesThePassedValue) {
