@@ -13,6 +13,8 @@ run() {
   "$bin" --headless --scene "$scene" --seconds 10 --summary "$@" >"$tmp/$scene.json" 2>"$tmp/$scene.err"
   if grep -qi "error" "$tmp/$scene.err"; then cat "$tmp/$scene.err"; exit 1; fi
 }
+"$bin" --check "$src"/assets/scenes/{character_modules,polyline,target_controllers,camera_follow}_demo.json \
+  "$src/assets/templates/module_character.json" "$src/assets/animation/character_modules_controller.json" >/dev/null
 run CharacterModulesDemo --input "$src/tests/data/character_modules_demo_input.json"
 run PolylineDemo --input "$src/tests/data/polyline_demo_input.json"
 run TargetControllersDemo
@@ -64,3 +66,11 @@ assert len(f["line"]) == 2 and math.dist(f["line"][1][::2], walker[::2]) < 0.5, 
 x, y, z = f["turned"]
 assert 0 < y < 90 and (x <= 60 or x >= 330) and z == 0, ("turned within its limits", f)
 PY
+
+# The controllers draw from the world's seeded generator: the same seed walks
+# the same way, another seed another way.
+walk() { "$bin" --headless --scene TargetControllersDemo --seconds 6 --seed "$1" --summary |
+  python3 -c 'import json,sys; print(json.load(sys.stdin)["targetControllersDemo"]["walkers"])'; }
+a=$(walk 5); b=$(walk 5); c=$(walk 6)
+[ "$a" = "$b" ] || { echo "seed 5 twice differs"; exit 1; }
+[ "$a" != "$c" ] || { echo "seeds 5 and 6 walk the same"; exit 1; }
