@@ -1,12 +1,13 @@
 // The motion library's costs: the polyline mesh of a drawn line, short and
 // long (one call per line, when the finger lifts), and a frame of thirty
-// walkers on the target controllers, with the worst frame beside the median.
+// walkers on the target controllers, with the worst frame beside the median
+// (in thread CPU time).
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <vector>
 
 #include "foundation/ai/kel_move_target_without_notice_ai_target_controller_base.h"
@@ -21,6 +22,14 @@ namespace {
 using namespace plat;
 using namespace tulvane::ai;
 using tulvane::drawing::KelMeshGenerator;
+
+// This thread's CPU time: a frame's own cost, without the time the machine
+// gave to other work meanwhile.
+double ThreadMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
+}
 
 // A hand-drawn wave: straight stretches and bends, pixel jitter included.
 std::vector<Vec2> DrawnLine(int points) {
@@ -82,9 +91,10 @@ void BM_TargetControllersFrame(benchmark::State& state) {
     controllers.push_back(c);
   }
   const double dt = 1.0 / 60;
+  w.Tick(dt);  // the first frame starts the components
   std::vector<double> us;
   for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
+    double t0 = ThreadMicros();
     for (IKelAITargetController* c : controllers) {
       Transform& o = *c->Owner();
       if (c->IsReachedToTargetPosition(0.5f)) {
@@ -102,8 +112,11 @@ void BM_TargetControllersFrame(benchmark::State& state) {
     us.push_back(
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
   }
+  state.counters["worst_frame"] =
+      static_cast<double>(std::max_element(us.begin(), us.end()) - us.begin());
   std::sort(us.begin(), us.end());
   state.counters["median_us"] = us[us.size() / 2];
+  state.counters["second_us"] = us[us.size() - 2];
   state.counters["worst_us"] = us.back();
   state.counters["errors"] = w.ErrorCount();
 }
