@@ -109,14 +109,10 @@ void BM_TargetControllersFrame(benchmark::State& state) {
       if (d > 1e-4f) o.Translate(to / d * std::fmin(d, 4 * static_cast<float>(dt)), Space::kWorld);
     }
     w.Tick(dt);
-    us.push_back(
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    us.push_back(ThreadMicros() - t0);
   }
-  state.counters["worst_frame"] =
-      static_cast<double>(std::max_element(us.begin(), us.end()) - us.begin());
   std::sort(us.begin(), us.end());
   state.counters["median_us"] = us[us.size() / 2];
-  state.counters["second_us"] = us[us.size() - 2];
   state.counters["worst_us"] = us.back();
   state.counters["errors"] = w.ErrorCount();
 }
