@@ -307,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(Build, NextScene,
                          ::testing::Values(NextCase{"Boot", "Level0"}, NextCase{"Level0", "Level1"},
                                            NextCase{"Level1", "Level2"},
                                            NextCase{"Level2", "Level0"},
-                                           NextCase{"RacerFixture", "Level0"}),
+                                           NextCase{"CameraFollowDemo", "Level0"}),  // the last of the build
                          [](const auto& info) { return std::string(info.param.from); });
 
 }  // namespace
