@@ -493,7 +493,9 @@ def write_build_list(count):
     is_level = lambda s: s["name"].startswith("Level") and s["name"][5:].isdigit()
     boot = [s for s in scenes if s["name"] == "Boot"]
     rest = [s for s in scenes if s["name"] != "Boot" and not is_level(s)]
-    write_json("build.json", {"scenes": boot + levels + rest})
+    with open(os.path.join(ASSETS, "build.json"), "w") as f:
+        json.dump({"scenes": boot + levels + rest}, f, indent=2)  # the list's own layout
+        f.write("\n")
 
 
 # The seed each shipped level is generated from; its index is its difficulty.

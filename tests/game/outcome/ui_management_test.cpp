@@ -320,11 +320,13 @@ TEST_F(LevelScenes, ALevelIsFramedForPlay) {
 struct NextCase {
   const char* from;
   const char* to;
+  friend void PrintTo(const NextCase& c, std::ostream* os) { *os << c.from << " -> " << c.to; }
 };
 
 class NextScene : public ::testing::TestWithParam<NextCase> {};
 
 TEST_P(NextScene, FollowsTheBuildAndStartsTheLevelsOverAfterTheLast) {
+  World w;  // holds the build list
   int from = SceneManager::BuildIndexByName(GetParam().from);
   EXPECT_EQ(SceneManager::GetSceneNameByBuildIndex(SceneLoader::NextBuildIndex(from)),
             GetParam().to);
@@ -335,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(Build, NextScene,
                                            NextCase{"Level1", "Level2"},
                                            NextCase{"Level2", "Level3"},
                                            NextCase{"Level7", "Level0"},
-                                           NextCase{"RacerFixture", "Level0"}),
+                                           NextCase{"CameraFollowDemo", "Level0"}),  // the last of the build
                          [](const auto& info) { return std::string(info.param.from); });
 
 }  // namespace

@@ -26,8 +26,8 @@ void Simulate(World& w, double seconds) {
 }
 
 TEST(Character, WalksAndRaisesTheEventsTheRacerListensFor) {
-  RegisterBuiltinMeshes();
   World w;
+  RegisterBuiltinMeshes();
   Object* c = Instantiate(AssetDatabase::Load<Template>("templates/character.json"), nullptr);
   auto* anim = c->GetComponent<Animator>();
   ASSERT_NE(anim, nullptr);

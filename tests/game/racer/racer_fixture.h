@@ -32,7 +32,6 @@ class RacerFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterBuiltinMeshes();
-    TrailRendererController::instanceIndex = 0;
     Screen::SetSize(1000, 1000);
     Object* env = w.CreateObject("Environment");
     auto* e = env->AddComponent<Environment>();

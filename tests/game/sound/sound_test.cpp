@@ -207,9 +207,9 @@ TEST(SignPopPitch, RisesASemitoneASignFromX1AndWrapsAfterTwoOctaves) {
 // The racer fixture scene, the pointer held down: the racer walks bare road,
 // scrapes the surface, walks bare road again and bridges the gap.
 TEST(ScrapeLoop, PlaysWhileMaterialComesOffLouderAsTheCurlGrowsAndNeverOnBareRoad) {
+  World w;
   RegisterBuiltinMeshes();
   Prefs::UseMemory();
-  World w;
   auto r = std::make_unique<AudioRecorder>(Mixer::kDefaultSampleRate);
   AudioRecorder* rec = r.get();
   Audio::Of(w).AddSink(std::move(r));
