@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 
 #include "autopilot.h"
 #include "game/sound/game_sounds.h"
@@ -28,6 +29,7 @@
 #include "platform/scene/dump.h"
 #include "platform/scene/loader.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/screen/screen.h"
 #include "platform/ui/ui.h"
 
 namespace {
@@ -174,7 +176,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (offscreen) plat::Input::Raw().SetScreenSize(kHeadlessWidth, kHeadlessHeight);
+  if (offscreen) plat::Screen::SetSize(kHeadlessWidth, kHeadlessHeight);
   plat::InputSession input;
   try {
     if (!opt.inputFile.empty()) input.Play(opt.inputFile);

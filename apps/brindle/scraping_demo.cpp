@@ -7,6 +7,7 @@
 #include "game/scraping/circle_scrappers.h"
 #include "platform/app/summary.h"
 #include "platform/core/time.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 
 namespace brindle_app {

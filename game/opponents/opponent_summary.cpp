@@ -3,6 +3,8 @@
 // boxes it laid and its jumps, so a race can be judged from outside. An
 // opponent that fell into the water is gone and missing from the list.
 
+#include <nlohmann/json.hpp>
+
 #include "game/opponents/player_movement_artificial_input.h"
 #include "game/racer/player_controller.h"
 #include "game/racer/player_movement_controller.h"

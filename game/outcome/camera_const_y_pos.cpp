@@ -1,5 +1,7 @@
 #include "game/outcome/camera_const_y_pos.h"
 
+#include "platform/core/type_builder.h"
+
 namespace tulvane::brindle {
 
 PLAT_REGISTER(CameraConstYPos);

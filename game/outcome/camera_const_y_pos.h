@@ -11,7 +11,7 @@ class CameraConstYPos : public plat::VirtualCameraExtension {
  public:
   float m_YPosition = 10;
 
-  static void Declare(plat::TypeBuilder<CameraConstYPos>& t) {
+  static void Declare(plat::TypeBuilderFor<CameraConstYPos> auto& t) {
     t.Field("m_YPosition", &CameraConstYPos::m_YPosition);
   }
   void PostPipelineStageCallback(plat::VirtualCamera& camera, plat::CameraStage stage,

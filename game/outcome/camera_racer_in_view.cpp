@@ -6,6 +6,7 @@
 #include "game/curl/curl_mesh_generator.h"
 #include "game/racer/player_controller.h"
 #include "platform/core/object.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 #include "platform/render/bounds.h"
 #include "platform/vcam/virtual_camera.h"
@@ -45,8 +46,9 @@ void CameraRacerInView::Declare(plat::TypeBuilder<CameraRacerInView>& t) {
       .Field("racerCenterHeight", &CameraRacerInView::racerCenterHeight);
 }
 
-void CameraRacerInView::PostPipelineStageCallback(plat::VirtualCamera& camera, plat::CameraStage stage,
-                                                  plat::CameraState& state, float dt) {
+void CameraRacerInView::PostPipelineStageCallback(plat::VirtualCamera& camera,
+                                                  plat::CameraStage stage, plat::CameraState& state,
+                                                  float dt) {
   plat::Object* racer = camera.Follow();
   if (!racer) racer = camera.LookAt();
   if (stage == plat::CameraStage::kBody) {
@@ -58,7 +60,8 @@ void CameraRacerInView::PostPipelineStageCallback(plat::VirtualCamera& camera, p
     RestoreAll();
     return;
   }
-  FadeCurlsInTheWay(state.FinalPosition(), racer->Tf().Position() + plat::Vec3(0, racerCenterHeight, 0));
+  FadeCurlsInTheWay(state.FinalPosition(),
+                    racer->Tf().Position() + plat::Vec3(0, racerCenterHeight, 0));
 }
 
 void CameraRacerInView::BackOff(const plat::VirtualCamera& camera, plat::Object& racer,
@@ -119,7 +122,8 @@ bool CameraRacerInView::IsFaded(const plat::MeshRenderer& renderer) const {
   return false;
 }
 
-std::shared_ptr<plat::Material> CameraRacerInView::FadedOf(const std::shared_ptr<plat::Material>& original) {
+std::shared_ptr<plat::Material> CameraRacerInView::FadedOf(
+    const std::shared_ptr<plat::Material>& original) {
   for (auto& [from, to] : copies_)
     if (from == original) return to;
   std::shared_ptr<plat::Material> copy = original->Clone();

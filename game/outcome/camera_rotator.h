@@ -11,7 +11,9 @@ class CameraRotator : public plat::Component {
  public:
   float speed = 5;
 
-  static void Declare(plat::TypeBuilder<CameraRotator>& t) { t.Field("speed", &CameraRotator::speed); }
+  static void Declare(plat::TypeBuilderFor<CameraRotator> auto& t) {
+    t.Field("speed", &CameraRotator::speed);
+  }
   void Update() override;
 };
 

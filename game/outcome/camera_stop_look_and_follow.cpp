@@ -1,6 +1,7 @@
 #include "game/outcome/camera_stop_look_and_follow.h"
 
 #include "platform/core/object.h"
+#include "platform/core/type_builder.h"
 
 namespace tulvane::brindle {
 
@@ -16,8 +17,8 @@ struct PendingMark {
 }  // namespace
 
 void CameraStopLookAndFollow::PostPipelineStageCallback(plat::VirtualCamera& camera,
-                                                        plat::CameraStage stage,
-                                                        plat::CameraState&, float) {
+                                                        plat::CameraStage stage, plat::CameraState&,
+                                                        float) {
   if (stage != plat::CameraStage::kBody || !camera.IsLive()) return;
   virtualCameraBase = &camera;
   if (threshold <= 0) {

@@ -23,7 +23,7 @@ class CameraStopLookAndFollow : public plat::VirtualCameraExtension {
   float threshold = 0;
   plat::Ref<plat::VirtualCamera> virtualCameraBase;
 
-  static void Declare(plat::TypeBuilder<CameraStopLookAndFollow>& t) {
+  static void Declare(plat::TypeBuilderFor<CameraStopLookAndFollow> auto& t) {
     t.Field("threshold", &CameraStopLookAndFollow::threshold)
         .Field("virtualCameraBase", &CameraStopLookAndFollow::virtualCameraBase);
   }

@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include "game/outcome/level_log.h"
 
 #include "platform/app/summary.h"

@@ -1,6 +1,8 @@
 // The unroll score of the user's racer in the run summary (--summary): the
 // multiplier of the last sign it entered.
 
+#include <nlohmann/json.hpp>
+
 #include "game/outcome/multiplier_sign.h"
 #include "platform/app/summary.h"
 

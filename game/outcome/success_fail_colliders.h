@@ -13,7 +13,7 @@
 #include "game/outcome/ui_management.h"
 #include "platform/core/ref.h"
 #include "platform/core/world.h"
-#include "platform/scene/loader.h"
+#include "platform/scene/scene_fwd.h"
 
 namespace plat {
 class Collider;
@@ -26,7 +26,7 @@ class SuccessFailColliders : public plat::Component {
  public:
   plat::Ref<UIManagement> uiManagement;
 
-  static void Declare(plat::TypeBuilder<SuccessFailColliders>& t) {
+  static void Declare(plat::TypeBuilderFor<SuccessFailColliders> auto& t) {
     t.Field("uiManagement", &SuccessFailColliders::uiManagement);
   }
 

@@ -14,7 +14,7 @@ class TargetFollower : public plat::Component {
   plat::Ref<plat::Object> target;
   plat::Vec3 offset{0};
 
-  static void Declare(plat::TypeBuilder<TargetFollower>& t) {
+  static void Declare(plat::TypeBuilderFor<TargetFollower> auto& t) {
     t.Field("target", &TargetFollower::target).Field("offset", &TargetFollower::offset);
   }
   virtual plat::Object* Target() const { return target.Get(); }
@@ -26,7 +26,7 @@ class TargetFollower : public plat::Component {
 class ContinuousTargetFollower : public TargetFollower {
   PLAT_COMPONENT(ContinuousTargetFollower, TargetFollower)
  public:
-  static void Declare(plat::TypeBuilder<ContinuousTargetFollower>&) {}
+  static void Declare(plat::TypeBuilderFor<ContinuousTargetFollower> auto&) {}
   void Update() override { Follow(); }
 
  protected:

@@ -6,6 +6,7 @@
 #include "game/racer/environment.h"
 #include "game/scraping/clip_reach.h"
 #include "platform/core/error.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 

@@ -2,7 +2,9 @@
 
 #include "game/racer/environment.h"
 #include "game/trail/vector3_ext.h"
+#include "platform/core/type_builder.h"
 #include "platform/render/trail_renderer.h"
+#include "platform/scene/loader.h"
 
 namespace tulvane::brindle {
 

@@ -8,7 +8,7 @@
 
 #include "platform/core/world.h"
 #include "platform/render/material.h"
-#include "platform/scene/loader.h"
+#include "platform/scene/scene_fwd.h"
 
 namespace tulvane::brindle {
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include "platform/core/type_builder.h"
 
 namespace singletons_test {
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/anim/animator.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 #include "platform/render/primitives.h"
 #include "platform/scene/loader.h"

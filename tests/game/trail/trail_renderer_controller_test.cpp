@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "game/racer/environment.h"
 #include "game/trail/trail_renderer_controller.h"
 #include "platform/render/trail_renderer.h"
+#include "platform/scene/loader.h"
 
 namespace {
 using namespace plat;

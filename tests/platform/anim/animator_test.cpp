@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/core/object.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 
 namespace {

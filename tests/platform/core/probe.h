@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 
 namespace plat_test {
@@ -32,7 +33,7 @@ class Probe : public plat::Component {
   int fixedUpdates = 0;
   int lateUpdates = 0;
   int hits = 0;
-  static void Declare(plat::TypeBuilder<Probe>& t) {
+  static void Declare(plat::TypeBuilderFor<Probe> auto& t) {
     t.Field("id", &Probe::id).Field("updates", &Probe::updates);
     t.Method("Hit", &Probe::Hit);
   }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "param_names.h"
+#include "platform/core/type_builder.h"
 #include "platform/scene/dump.h"
 #include "platform/scene/scene_fixture.h"
 #include "platform/scene/scene_manager.h"

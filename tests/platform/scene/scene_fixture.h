@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/asset.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 #include "platform/scene/loader.h"
 
@@ -27,7 +28,7 @@ class Part : public plat::Component {
   std::shared_ptr<plat::Template> spawn;
   std::vector<float> weights;
   plat::Object* seenAtCreation = nullptr;
-  static void Declare(plat::TypeBuilder<Part>& t) {
+  static void Declare(plat::TypeBuilderFor<Part> auto& t) {
     t.Field("speed", &Part::speed)
         .Field("count", &Part::count)
         .Field("flag", &Part::flag)

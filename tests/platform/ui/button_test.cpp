@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/type_builder.h"
 #include "platform/input/input_script.h"
 #include "platform/scene/scene_fixture.h"
 #include "platform/scene/scene_manager.h"
