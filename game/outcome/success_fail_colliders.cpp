@@ -36,7 +36,9 @@ void SuccessFailColliders::Start() {
   FindUiManagement();
 }
 
-void SuccessFailColliders::FindUiManagement() { uiManagement = GetWorld().FindObjectOfType<UIManagement>(); }
+void SuccessFailColliders::FindUiManagement() {
+  uiManagement = GetWorld().FindObjectOfType<UIManagement>();
+}
 
 void SuccessFailColliders::OpenFinishScreen() {
   if (UIManagement* ui = uiManagement.Get()) ui->OpenFinishScreen();
@@ -117,7 +119,8 @@ void FailColliders::OnTriggerEnter(plat::Collider& other) {
   // never ends. A result it already has stands.
   if (auto* sf = racer.GetComponent<SuccessFail>()) {
     GameState s = sf->State();
-    if (s != GameState::Fail && s != GameState::Success && s != GameState::Lost) sf->SetState(GameState::Fail);
+    if (s != GameState::Fail && s != GameState::Success && s != GameState::Lost)
+      sf->SetState(GameState::Fail);
   }
   // The view stays above the water instead of diving after the racer.
   CameraStopLookAndFollow::StopAll(GetWorld());

@@ -13,7 +13,7 @@
 #include "game/outcome/ui_management.h"
 #include "platform/core/ref.h"
 #include "platform/core/world.h"
-#include "platform/scene/loader.h"
+#include "platform/scene/scene_fwd.h"
 
 namespace plat {
 class Collider;

@@ -26,7 +26,7 @@ class TargetFollower : public plat::Component {
 class ContinuousTargetFollower : public TargetFollower {
   PLAT_COMPONENT(ContinuousTargetFollower, TargetFollower)
  public:
-  static void Declare(plat::TypeBuilder<ContinuousTargetFollower>&) {}
+  static void Declare(plat::TypeBuilderFor<ContinuousTargetFollower> auto&) {}
   void Update() override { Follow(); }
 
  protected:

@@ -123,7 +123,8 @@ TEST_F(OutcomeFixture, OnlyRacersCountAtTheFinish) {
   EXPECT_EQ(Constraints(impostor), 0);
 }
 
-TEST_F(OutcomeFixture, AnOpponentInAFailZoneGoesAfterItsSplashAndTheUsersRacerAsksForTheFinishScreen) {
+TEST_F(OutcomeFixture,
+       AnOpponentInAFailZoneGoesAfterItsSplashAndTheUsersRacerAsksForTheFinishScreen) {
   auto* zone = Volume<RecordingZone<FailColliders>>("Water", {0, -4, 0}, {20, 2, 20});
   Road(-5, 5, 10);
   Object* user = Racer("templates/racer.json", {-2, 0, 0});
@@ -162,7 +163,8 @@ class SteeredOffTheSide : public OutcomeFixture, public ::testing::WithParamInte
 TEST_P(SteeredOffTheSide, RacersFallIntoTheWaterSplashAndAreRemovedOrHidden) {
   float side = GetParam().steer;
   Road(-10, 80, 6);
-  auto* edge = Volume<RecordingZone<FailColliders>>("Edge Water", {side * 10.5f, -3, 35}, {15, 2, 90});
+  auto* edge =
+      Volume<RecordingZone<FailColliders>>("Edge Water", {side * 10.5f, -3, 35}, {15, 2, 90});
   Object* user = Racer("templates/racer.json", {side * 1.0f, 0, 0});
   Ref<Object> opponent = Racer("templates/opponent.json", {side * 2.0f, 0, 3});
   Frame();
@@ -180,7 +182,8 @@ TEST_P(SteeredOffTheSide, RacersFallIntoTheWaterSplashAndAreRemovedOrHidden) {
   float x = user->Tf().Position().x;
   Run(edge->removeDelay);
   EXPECT_NEAR(user->Tf().Position().x, x, 1e-3) << "nothing walks it on";
-  for (auto* r : user->GetComponentsInChildren<MeshRenderer>(true)) EXPECT_FALSE(r->Enabled()) << "hidden";
+  for (auto* r : user->GetComponentsInChildren<MeshRenderer>(true))
+    EXPECT_FALSE(r->Enabled()) << "hidden";
   EXPECT_FALSE(user->IsDestroyed());
 
   ASSERT_TRUE(RunUntil([&] { return !opponent; }, 4)) << "the opponent fell in and was removed";
@@ -188,7 +191,8 @@ TEST_P(SteeredOffTheSide, RacersFallIntoTheWaterSplashAndAreRemovedOrHidden) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, SteeredOffTheSide,
-                         ::testing::Values(SideFall{"Left", -1}, SideFall{"Right", 1}), test_names::ByName());
+                         ::testing::Values(SideFall{"Left", -1}, SideFall{"Right", 1}),
+                         test_names::ByName());
 
 TEST_F(OutcomeFixture, RacersFallingOffTheRoadLandInTheFailZone) {
   auto* zone = Volume<RecordingZone<FailColliders>>("Water", {0, -6, 20}, {30, 2, 40});
