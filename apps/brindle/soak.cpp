@@ -23,6 +23,7 @@
 #include "platform/input/input.h"
 #include "platform/input/input_script.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/primitives.h"
 #include "platform/scene/scene_manager.h"
 
 namespace brindle_app {
@@ -74,10 +75,12 @@ RunResult PlayOnce(int buildIndex, std::uint64_t seed, const SoakOptions& o) {
     r.crash = "no temporary folder for the analytics files";
     return r;
   }
-  plat::Random::InitState(seed);
-  plat::Prefs::UseMemory();
   plat::World world;
   try {
+    // The world's own random state and preference store (in memory).
+    plat::Random::InitState(seed);
+    plat::Prefs::UseMemory();
+    plat::RegisterBuiltinMeshes();
     tulvane::brindle::InstallGameSounds(world);
     tulvane::brindle::ForceMute(world);
     world.Local<tulvane::analytics::KelAnalyticsOptions>().folder = analyticsFolder.Path();
@@ -115,7 +118,6 @@ RunResult PlayOnce(int buildIndex, std::uint64_t seed, const SoakOptions& o) {
     r.crash = e.what();
   }
   r.errors = world.ErrorCount();
-  plat::Prefs::UseMemory();
   return r;
 }
 
@@ -189,10 +191,13 @@ bool ParseLevelRange(const std::string& text, int& first, int& last) {
 int RunSoak(const SoakOptions& o, std::ostream& out, std::ostream& err) {
   // The shipped levels: Level0, Level1, ... as long as the build list has them.
   std::vector<int> indices;
-  for (int n = 0;; ++n) {
-    int index = plat::SceneManager::BuildIndexByName("Level" + std::to_string(n));
-    if (index < 0) break;
-    indices.push_back(index);
+  {
+    plat::World lookup;  // the build list is read through a world
+    for (int n = 0;; ++n) {
+      int index = plat::SceneManager::BuildIndexByName("Level" + std::to_string(n));
+      if (index < 0) break;
+      indices.push_back(index);
+    }
   }
   int last = o.lastLevel < 0 ? static_cast<int>(indices.size()) - 1 : o.lastLevel;
   if (indices.empty() || o.firstLevel < 0 || last >= static_cast<int>(indices.size()) ||
