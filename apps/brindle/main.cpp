@@ -9,6 +9,7 @@
 
 #include "autopilot.h"
 #include "options.h"
+#include "start_scene.h"
 #include "platform/app/summary.h"
 #include "platform/core/asset.h"
 #include "platform/core/log.h"
@@ -40,22 +41,6 @@ int RunCheck(const std::vector<std::string>& files) {
   return bad ? 2 : 0;
 }
 
-// A build-list name or index, else a scene file path.
-void LoadStartScene(const std::string& which) {
-  using plat::SceneManager;
-  if (which.empty()) {
-    SceneManager::LoadScene(0);
-    return;
-  }
-  bool digits = which.find_first_not_of("0123456789") == std::string::npos;
-  if (digits) {
-    SceneManager::LoadScene(std::stoi(which));
-  } else if (SceneManager::BuildIndexByName(which) >= 0) {
-    SceneManager::LoadScene(which);
-  } else {
-    SceneManager::LoadSceneFile(which);
-  }
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,7 +97,7 @@ int main(int argc, char** argv) {
 
   plat::World world;
   try {
-    LoadStartScene(opt.scene);
+    brindle_app::LoadStartScene(opt.scene);
   } catch (const plat::ContentError& e) {
     for (auto& m : e.Errors()) std::cerr << m << "\n";
     return 2;

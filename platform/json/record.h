@@ -20,6 +20,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -69,8 +70,17 @@ struct IsOptional<std::optional<T>> : std::true_type {};
 // (0.1f as 0.1, not 0.100000001490116).
 inline double ShortestFloat(float f) {
   char buf[32];
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
+  // libc++ before 14 (the browser build's) has no float std::to_chars: the
+  // fewest %g digits that read back as the same float give the same text.
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(f));
+    if (std::strtof(buf, nullptr) == f) break;
+  }
+#else
   auto r = std::to_chars(buf, buf + sizeof buf, f);
   *r.ptr = '\0';
+#endif
   return std::strtod(buf, nullptr);
 }
 
