@@ -10,9 +10,12 @@ if(NOT EXISTS "${BRINDLE_WEB_DEPS}/stamp/bullet")
 endif()
 find_file(DEJAVU_FONT DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 
-# 3.1.6's libc++ misses pieces (cmake/web/include); exceptions are off
-# unless asked for, at compile and at link time.
-set(WEB_FLAGS -fexceptions)
+# 3.1.6's libc++ misses pieces (cmake/web/include). Exceptions are off
+# unless asked for, at compile and at link time; WebAssembly's own
+# exceptions rather than emscripten's JavaScript ones (-fexceptions), which
+# send every call that may throw through a JavaScript trampoline and made
+# a frame several times slower.
+set(WEB_FLAGS -fwasm-exceptions)
 # The coroutine shim's names come from std::experimental, which clang 14
 # still accepts with a warning on every coroutine.
 set(WEB_CXX_FLAGS -Wno-deprecated-experimental-coroutine)

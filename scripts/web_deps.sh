@@ -67,11 +67,12 @@ archive() {
   emar rcs "$DEPS/lib/lib$name.a" "$out"/*.o
 }
 
+# Clipper throws; WebAssembly exceptions as in the game (cmake/Web.cmake).
 build_clipper() {
   done_ clipper && return 0
   local s
   s=$(srcdir libpolyclipping)
-  archive polyclipping "${CFLAGS_WEB[@]}" -fexceptions -- "$s/cpp/clipper.cpp"
+  archive polyclipping "${CFLAGS_WEB[@]}" -fwasm-exceptions -- "$s/cpp/clipper.cpp"
   mkdir -p "$DEPS/include/polyclipping"
   cp "$s/cpp/clipper.hpp" "$DEPS/include/polyclipping/"
   stamp clipper

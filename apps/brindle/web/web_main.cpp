@@ -134,7 +134,8 @@ int main(int argc, char** argv) {
     Fail(e.what());
     return 2;
   }
-  game->pointer = std::make_unique<plat::WebInput>(game->canvas->Selector());
+  game->pointer = std::make_unique<plat::WebInput>();
+  game->pointer->Listen(game->canvas->Selector());
   WebGame* g = game.get();
   game->renderer->AddOverlay([g](int w, int h) {
     if (g->opt.stats) plat::DrawStatsBars(g->renderer->Stats(), g->frameMs, w, h);

@@ -1,0 +1,169 @@
+#!/usr/bin/python3
+"""Plays the browser build in headless Chromium by touch and reports what it
+saw: the page's console errors, frames, the user's racer before and after a
+drag and a lift, the time between animation frames on Chromium's software
+renderer, and a screenshot.
+
+    python3 tools/web_play.py [--url URL] [--screenshot FILE] [--seconds S]
+
+Serve build/web first (bash scripts/web.sh, or scripts/web_serve.py). Talks
+to Chromium through the DevTools protocol (python3-websocket)."""
+import argparse
+import base64
+import json
+import os
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.request
+
+import websocket
+
+WIDTH, HEIGHT = 540, 960
+
+
+class Page:
+    def __init__(self, ws_url):
+        self.ws = websocket.create_connection(ws_url, timeout=60)
+        self.next_id = 0
+        self.console = []
+
+    def call(self, method, **params):
+        self.next_id += 1
+        my_id = self.next_id
+        self.ws.send(json.dumps({"id": my_id, "method": method, "params": params}))
+        while True:
+            msg = json.loads(self.ws.recv())
+            if msg.get("id") == my_id:
+                if "error" in msg:
+                    raise RuntimeError(f"{method}: {msg['error']}")
+                return msg.get("result", {})
+            self.on_event(msg)
+
+    def on_event(self, msg):
+        m = msg.get("method")
+        if m == "Runtime.consoleAPICalled":
+            p = msg["params"]
+            text = " ".join(str(a.get("value", a.get("description", ""))) for a in p["args"])
+            self.console.append((p["type"], text))
+        elif m == "Runtime.exceptionThrown":
+            d = msg["params"]["exceptionDetails"]
+            self.console.append(("exception", d.get("exception", {}).get("description", d.get("text"))))
+
+    def eval(self, expr):
+        r = self.call("Runtime.evaluate", expression=expr, returnByValue=True, awaitPromise=True)
+        if "exceptionDetails" in r:
+            raise RuntimeError(f"{expr}: {r['exceptionDetails']}")
+        return r["result"].get("value")
+
+    def status(self):
+        s = self.eval("(typeof Module !== \"undefined\" && Module.brindleStatus) || null")
+        return json.loads(s) if s else None
+
+    def wait_frames(self, n, timeout=60):
+        start = time.time()
+        first = (self.status() or {}).get("frames", 0)
+        while time.time() - start < timeout:
+            s = self.status()
+            if s and s["frames"] >= first + n:
+                return s
+            time.sleep(0.05)
+        raise RuntimeError(f"fewer than {n} frames in {timeout} s; console: {self.console}")
+
+    def touch(self, kind, x, y, finger=1):
+        points = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": finger, "radiusX": 4, "radiusY": 4}]
+        self.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
+
+
+def racer(status):
+    return (status or {}).get("summary", {}).get("racer", {})
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--url", default="http://127.0.0.1:8080/")
+    ap.add_argument("--screenshot", default="")
+    ap.add_argument("--seconds", type=float, default=6.0, help="how long to watch the frame times")
+    ap.add_argument("--chromium", default=shutil.which("chromium") or "chromium")
+    a = ap.parse_args()
+
+    profile = tempfile.mkdtemp(prefix="brindle-chromium-")
+    port = 9300 + os.getpid() % 500
+    browser = subprocess.Popen(
+        [a.chromium, "--headless=new", "--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+         f"--window-size={WIDTH},{HEIGHT}", f"--remote-debugging-port={port}", f"--user-data-dir={profile}",
+         "--no-first-run", "about:blank"],
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+    try:
+        targets = None
+        for _ in range(100):
+            try:
+                targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list"))
+                if any(t["type"] == "page" for t in targets):
+                    break
+            except OSError:
+                pass
+            time.sleep(0.1)
+        page = Page(next(t for t in targets if t["type"] == "page")["webSocketDebuggerUrl"])
+        page.call("Runtime.enable")
+        page.call("Page.enable")
+        page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        page.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=1,
+                  mobile=True)
+        t0 = time.time()
+        page.call("Page.navigate", url=a.url)
+        s = page.wait_frames(1, timeout=120)
+        print(f"first frame after {time.time() - t0:.1f} s: {s['width']}x{s['height']}")
+        s = page.wait_frames(60)
+        print("racer at start:", json.dumps(racer(s)))
+
+        # Frame times: the page's animation frame intervals and the game's CPU share.
+        page.eval("Module.frameIntervals.length = 0")
+        cpu = []
+        end = time.time() + a.seconds
+        while time.time() < end:
+            cpu.append(page.status()["frameMs"])
+            time.sleep(0.1)
+        iv = page.eval("Array.from(Module.frameIntervals)")
+        iv_sorted = sorted(iv)
+        print(f"frame interval over {len(iv)} frames: median {statistics.median(iv):.1f} ms, "
+              f"95th {iv_sorted[int(0.95 * (len(iv) - 1))]:.1f} ms, worst {max(iv):.1f} ms")
+        print(f"game CPU per frame (update + draw calls): median {statistics.median(cpu):.1f} ms, "
+              f"worst {max(cpu):.1f} ms")
+
+        # A drag to the right steers; the lift throws.
+        before = racer(page.status())
+        x, y = WIDTH * 0.5, HEIGHT * 0.7
+        page.touch("touchStart", x, y)
+        for i in range(1, 21):
+            page.touch("touchMove", x + i * 6, y)
+            time.sleep(0.03)
+        page.wait_frames(30)
+        held = racer(page.status())
+        page.touch("touchEnd", 0, 0)
+        s = page.wait_frames(60)
+        after = racer(s)
+        print("racer while dragging right:", json.dumps(held))
+        print("racer after the lift:", json.dumps(after))
+        print("status:", json.dumps({k: v for k, v in s.items() if k != "summary"}))
+
+        if a.screenshot:
+            shot = page.call("Page.captureScreenshot", format="png")
+            with open(a.screenshot, "wb") as f:
+                f.write(base64.b64decode(shot["data"]))
+            print("screenshot:", a.screenshot)
+        errors = [c for c in page.console if c[0] in ("error", "exception")]
+        print("console errors:", errors if errors else "none")
+        return 1 if errors or s.get("errors") else 0
+    finally:
+        os.killpg(browser.pid, signal.SIGTERM)
+        browser.wait()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
