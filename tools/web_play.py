@@ -80,7 +80,9 @@ class Page:
 
 
 def racer(status):
-    return (status or {}).get("summary", {}).get("racer", {})
+    r = dict((status or {}).get("summary", {}).get("racer", {}))
+    r["position"] = (status or {}).get("player")
+    return r
 
 
 def main():
@@ -123,42 +125,53 @@ def main():
 
         # Frame times: the page's animation frame intervals and the game's CPU share.
         page.eval("Module.frameIntervals.length = 0")
-        cpu = []
+        cpu, render = [], []
         end = time.time() + a.seconds
         while time.time() < end:
-            cpu.append(page.status()["frameMs"])
+            st = page.status()
+            cpu.append(st["frameMs"])
+            render.append(st["renderMs"])
             time.sleep(0.1)
         iv = page.eval("Array.from(Module.frameIntervals)")
         iv_sorted = sorted(iv)
         print(f"frame interval over {len(iv)} frames: median {statistics.median(iv):.1f} ms, "
               f"95th {iv_sorted[int(0.95 * (len(iv) - 1))]:.1f} ms, worst {max(iv):.1f} ms")
         print(f"game CPU per frame (update + draw calls): median {statistics.median(cpu):.1f} ms, "
-              f"worst {max(cpu):.1f} ms")
+              f"worst {max(cpu):.1f} ms; of which drawing: median {statistics.median(render):.1f} ms, "
+              f"worst {max(render):.1f} ms")
 
-        # A drag to the right steers; the lift throws.
-        before = racer(page.status())
+        # The race waits at the first opponent for a throw: a tap and a lift.
         x, y = WIDTH * 0.5, HEIGHT * 0.7
         page.touch("touchStart", x, y)
-        for i in range(1, 21):
-            page.touch("touchMove", x + i * 6, y)
-            time.sleep(0.03)
-        page.wait_frames(30)
-        held = racer(page.status())
+        page.wait_frames(5)
         page.touch("touchEnd", 0, 0)
-        s = page.wait_frames(60)
-        after = racer(s)
-        print("racer while dragging right:", json.dumps(held))
-        print("racer after the lift:", json.dumps(after))
-        print("status:", json.dumps({k: v for k, v in s.items() if k != "summary"}))
-
+        s = page.wait_frames(90)
+        print("after the first lift (a throw):", json.dumps(racer(s)))
         if a.screenshot:
             shot = page.call("Page.captureScreenshot", format="png")
             with open(a.screenshot, "wb") as f:
                 f.write(base64.b64decode(shot["data"]))
-            print("screenshot:", a.screenshot)
+            print("screenshot (racing, after the throw):", a.screenshot)
+        # Then a drag to the right steers right, and its lift throws again.
+        before = racer(s)
+        page.touch("touchStart", x, y)
+        for i in range(1, 16):
+            page.touch("touchMove", x + i * 2, y)
+            time.sleep(0.03)
+        s = page.wait_frames(60)
+        held = racer(s)
+        page.touch("touchEnd", 0, 0)
+        s = page.wait_frames(60)
+        after = racer(s)
+        print("dragging right, from", before["position"], "to", held["position"])
+        print("after the second lift:", json.dumps(after))
+        print("status:", json.dumps({k: v for k, v in s.items() if k != "summary"}))
+        steered = held["position"][0] > before["position"][0] + 0.1
+        print("a drag to the right steered right:", steered)
+
         errors = [c for c in page.console if c[0] in ("error", "exception")]
         print("console errors:", errors if errors else "none")
-        return 1 if errors or s.get("errors") else 0
+        return 1 if errors or s.get("errors") or not steered or after.get("throws", 0) < 1 else 0
     finally:
         os.killpg(browser.pid, signal.SIGTERM)
         browser.wait()

@@ -24,6 +24,7 @@
 #include "platform/app/summary.h"
 #include "platform/core/asset.h"
 #include "platform/core/log.h"
+#include "platform/core/object.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/gfx/gl_renderer.h"
@@ -59,12 +60,19 @@ struct WebGame {
 // A small status for the page (and browser tests): frames, the last frame's
 // CPU time and the game's summary fields, as JSON in Module.brindleStatus.
 void PublishStatus(WebGame& g) {
+  std::string player = "null";  // where the user's racer is, for checking a drag's steering
+  if (plat::Object* racer = g.world.FindWithTag("Player")) {
+    plat::Vec3 p = racer->Tf().Position();
+    player = "[" + std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z) + "]";
+  }
   std::string line = "{\"frames\":" + std::to_string(g.frames) +
                      ",\"frameMs\":" + std::to_string(g.frameMs) +
+                     ",\"renderMs\":" + std::to_string(g.renderer->Stats().cpuMs) +
+                     ",\"drawCalls\":" + std::to_string(g.renderer->Stats().drawCalls) +
                      ",\"width\":" + std::to_string(g.canvas->DrawableWidth()) +
                      ",\"height\":" + std::to_string(g.canvas->DrawableHeight()) +
                      ",\"errors\":" + std::to_string(g.world.ErrorCount()) +
-                     ",\"summary\":" + plat::Summary::Line() + "}";
+                     ",\"player\":" + player + ",\"summary\":" + plat::Summary::Line() + "}";
   EM_ASM({ Module.brindleStatus = UTF8ToString($0); }, line.c_str());
 }
 
