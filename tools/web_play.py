@@ -124,21 +124,18 @@ def main():
         print("racer at start:", json.dumps(racer(s)))
 
         # Frame times: the page's animation frame intervals and the game's CPU share.
-        page.eval("Module.frameIntervals.length = 0")
-        cpu, render = [], []
-        end = time.time() + a.seconds
-        while time.time() < end:
-            st = page.status()
-            cpu.append(st["frameMs"])
-            render.append(st["renderMs"])
-            time.sleep(0.1)
+        page.eval("Module.frameIntervals.length = 0; Module.frameCpuMs.length = 0")
+        time.sleep(a.seconds)
         iv = page.eval("Array.from(Module.frameIntervals)")
-        iv_sorted = sorted(iv)
-        print(f"frame interval over {len(iv)} frames: median {statistics.median(iv):.1f} ms, "
-              f"95th {iv_sorted[int(0.95 * (len(iv) - 1))]:.1f} ms, worst {max(iv):.1f} ms")
-        print(f"game CPU per frame (update + draw calls): median {statistics.median(cpu):.1f} ms, "
-              f"worst {max(cpu):.1f} ms; of which drawing: median {statistics.median(render):.1f} ms, "
-              f"worst {max(render):.1f} ms")
+        cpu = page.eval("Array.from(Module.frameCpuMs)")
+
+        def figures(v):
+            v = sorted(v)
+            return (f"median {statistics.median(v):.1f} ms, 95th {v[int(0.95 * (len(v) - 1))]:.1f} ms, "
+                    f"worst {v[-1]:.1f} ms")
+
+        print(f"frame interval over {len(iv)} frames: {figures(iv)}")
+        print(f"game CPU per frame (update + drawing calls) over {len(cpu)} frames: {figures(cpu)}")
 
         # The race waits at the first opponent for a throw: a tap and a lift.
         x, y = WIDTH * 0.5, HEIGHT * 0.7

@@ -92,6 +92,7 @@ void Frame(void* arg) {
   g.canvas->Bind();
   g.renderer->Render(g.world, w, h);
   g.frameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  EM_ASM({ if (Module.frameCpuMs) Module.frameCpuMs.push($0); }, g.frameMs);
   PublishStatus(g);
 }
 
