@@ -166,9 +166,17 @@ def main():
         steered = held["position"][0] > before["position"][0] + 0.1
         print("a drag to the right steered right:", steered)
 
+        # The phone turns (and has a pixel ratio of 3): the drawing buffer follows
+        # the page, at most 2 pixels per CSS pixel, a portrait column on the wide page.
+        page.call("Emulation.setDeviceMetricsOverride", width=HEIGHT, height=WIDTH, deviceScaleFactor=3,
+                  mobile=True)
+        turned = page.wait_frames(10)
+        print(f"turned to {HEIGHT}x{WIDTH} at ratio 3: drawing {turned['width']}x{turned['height']}")
+        resized = (turned["width"], turned["height"]) == (round(WIDTH * 0.75) * 2, WIDTH * 2)
+
         errors = [c for c in page.console if c[0] in ("error", "exception")]
         print("console errors:", errors if errors else "none")
-        return 1 if errors or s.get("errors") or not steered or after.get("throws", 0) < 1 else 0
+        return 1 if errors or s.get("errors") or not steered or after.get("throws", 0) < 1 or not resized else 0
     finally:
         os.killpg(browser.pid, signal.SIGTERM)
         browser.wait()

@@ -17,7 +17,8 @@ void WebInput::Add(PointerEventType type, PointerSource source, int id, float fx
 void WebInput::Drain(InputState& input, int drawableWidth, int drawableHeight) {
   input.SetScreenSize(drawableWidth, drawableHeight);
   for (PointerEvent e : pending_) {
-    e.position = Vec2(e.position.x * input.ScreenWidth(), (1.0f - e.position.y) * input.ScreenHeight());
+    e.position =
+        Vec2(e.position.x * input.ScreenWidth(), (1.0f - e.position.y) * input.ScreenHeight());
     input.Push(e);
   }
   pending_.clear();

@@ -39,7 +39,7 @@ class WebInput {
 
  private:
   void Unlisten();
-  std::string selector_;  // empty while not listening
+  std::string selector_;               // empty while not listening
   std::vector<PointerEvent> pending_;  // positions as fractions, y down
   bool mouseHeld_ = false;
 };

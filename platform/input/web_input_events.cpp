@@ -80,7 +80,9 @@ void WebInput::Unlisten() {
   selector_.clear();
 }
 
-WebInput::~WebInput() { Unlisten(); }
+WebInput::~WebInput() {
+  Unlisten();
+}
 
 }  // namespace plat
 
@@ -88,7 +90,9 @@ WebInput::~WebInput() { Unlisten(); }
 
 namespace plat {
 
-bool WebInput::Listen(const std::string&) { return false; }
+bool WebInput::Listen(const std::string&) {
+  return false;
+}
 void WebInput::Unlisten() {}
 WebInput::~WebInput() = default;
 

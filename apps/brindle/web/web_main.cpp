@@ -63,7 +63,8 @@ void PublishStatus(WebGame& g) {
   std::string player = "null";  // where the user's racer is, for checking a drag's steering
   if (plat::Object* racer = g.world.FindWithTag("Player")) {
     plat::Vec3 p = racer->Tf().Position();
-    player = "[" + std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z) + "]";
+    player =
+        "[" + std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z) + "]";
   }
   std::string line = "{\"frames\":" + std::to_string(g.frames) +
                      ",\"frameMs\":" + std::to_string(g.frameMs) +
@@ -80,8 +81,8 @@ void Frame(void* arg) {
   WebGame& g = *static_cast<WebGame*>(arg);
   auto start = Clock::now();
   // A long stall (a hidden tab) counts as a short frame, as in a window.
-  double frameTime = g.frames ? std::min(0.25, std::chrono::duration<double>(start - g.last).count())
-                              : 1.0 / 60;
+  double frameTime =
+      g.frames ? std::min(0.25, std::chrono::duration<double>(start - g.last).count()) : 1.0 / 60;
   g.last = start;
   g.canvas->UpdateSize();
   int w = g.canvas->DrawableWidth(), h = g.canvas->DrawableHeight();
@@ -92,13 +93,21 @@ void Frame(void* arg) {
   g.canvas->Bind();
   g.renderer->Render(g.world, w, h);
   g.frameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  EM_ASM({ if (Module.frameCpuMs) Module.frameCpuMs.push($0); }, g.frameMs);
+  EM_ASM(
+      {
+        if (Module.frameCpuMs) Module.frameCpuMs.push($0);
+      },
+      g.frameMs);
   PublishStatus(g);
 }
 
 void Fail(const std::string& why) {
   std::fprintf(stderr, "brindle: %s\n", why.c_str());
-  EM_ASM({ if (Module.onGameError) Module.onGameError(UTF8ToString($0)); }, why.c_str());
+  EM_ASM(
+      {
+        if (Module.onGameError) Module.onGameError(UTF8ToString($0));
+      },
+      why.c_str());
 }
 
 }  // namespace
@@ -134,7 +143,8 @@ int main(int argc, char** argv) {
     game->renderer = plat::CreateGlRenderer(plat::AssetDatabase::Resolve("shaders"), /*gles=*/true);
     brindle_app::LoadStartScene(opt.scene);
     plat::Ui().SetDrawing(true);
-    game->uiOverlay = std::make_unique<plat::UiOverlay>(*game->renderer, *plat::Ui().Drawer(), /*gles=*/true);
+    game->uiOverlay =
+        std::make_unique<plat::UiOverlay>(*game->renderer, *plat::Ui().Drawer(), /*gles=*/true);
     if (!opt.inputFile.empty()) game->input.Play(opt.inputFile);
   } catch (const plat::ContentError& e) {
     for (auto& m : e.Errors()) Fail(m);

@@ -10,8 +10,8 @@ using namespace plat;
 
 testing::AssertionResult Near(Vec2 got, Vec2 want) {
   if (glm::length(got - want) < 1e-3f) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "(" << got.x << ", " << got.y << ") instead of (" << want.x << ", "
-                                     << want.y << ")";
+  return testing::AssertionFailure()
+         << "(" << got.x << ", " << got.y << ") instead of (" << want.x << ", " << want.y << ")";
 }
 
 TEST(WebInput, FractionsOfTheElementBecomeDrawablePixelsFromTheBottomLeft) {
@@ -49,12 +49,14 @@ TEST(WebInput, AResizeBetweenTheEventAndTheFrameUsesTheNewSize) {
 TEST(WebInput, ALeftButtonComesUpOnceAndOnlyAfterItWentDown) {
   WebInput web;
   InputState raw;
-  web.Add(PointerEventType::kUp, PointerSource::kMouse, 0, 0.5f, 0.5f);  // pressed before the page had it
+  web.Add(PointerEventType::kUp, PointerSource::kMouse, 0, 0.5f,
+          0.5f);  // pressed before the page had it
   EXPECT_FALSE(web.MouseHeld());
   web.Add(PointerEventType::kDown, PointerSource::kMouse, 0, 0.5f, 0.5f);
   EXPECT_TRUE(web.MouseHeld());
   web.Add(PointerEventType::kUp, PointerSource::kMouse, 0, 1.0f, 0.5f);  // left the canvas
-  web.Add(PointerEventType::kUp, PointerSource::kMouse, 0, 1.0f, 0.5f);  // the real release, outside
+  web.Add(PointerEventType::kUp, PointerSource::kMouse, 0, 1.0f,
+          0.5f);  // the real release, outside
   EXPECT_FALSE(web.MouseHeld());
   web.Drain(raw, 100, 100);
   ASSERT_EQ(raw.Queued().size(), 2u);
@@ -76,7 +78,8 @@ TEST(WebInput, TwoFingersAreTwoTouchesAndTheFirstIsThePrimaryPointer) {
   web.Drain(Input::Raw(), 400, 800);
   Input::BeginFrame(1.0f / 60);
   ASSERT_EQ(Input::TouchCount(), 2);
-  EXPECT_TRUE(Near(Input::PointerPosition(), Vec2(120, 400))) << "the primary pointer follows the first finger";
+  EXPECT_TRUE(Near(Input::PointerPosition(), Vec2(120, 400)))
+      << "the primary pointer follows the first finger";
   web.Add(PointerEventType::kUp, PointerSource::kTouch, 11, 0.3f, 0.5f);
   web.Drain(Input::Raw(), 400, 800);
   Input::BeginFrame(1.0f / 60);
