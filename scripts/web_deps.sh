@@ -32,7 +32,8 @@ APT_OPTS=(-o Dir::Etc::SourceList="$DEPS/apt/sources.list" -o Dir::Etc::SourcePa
 fetch() {
   local missing=()
   for p in "${SOURCES[@]}"; do
-    ls -d "$DEPS/src/$p"-*/ >/dev/null 2>&1 || missing+=("$p")
+    # A source counts once it was fetched and unpacked whole.
+    [ -f "$DEPS/stamp/src-$p" ] || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   local key=/usr/share/keyrings/debian-archive-keyring.gpg
@@ -43,7 +44,11 @@ fetch() {
   } >"$DEPS/apt/sources.list"
   echo "web-deps: fetching the sources of ${missing[*]} from $(mirror debian) (bookworm)"
   apt-get "${APT_OPTS[@]}" update -qq
-  (cd "$DEPS/src" && apt-get "${APT_OPTS[@]}" source -qq "${missing[@]}" >/dev/null)
+  for p in "${missing[@]}"; do
+    rm -rf "$DEPS/src/$p"-*
+    (cd "$DEPS/src" && apt-get "${APT_OPTS[@]}" source -qq "$p" >/dev/null)
+    touch "$DEPS/stamp/src-$p"
+  done
   rm -f "$DEPS"/src/*.dsc "$DEPS"/src/*.tar.* "$DEPS"/src/*.diff.gz
 }
 
