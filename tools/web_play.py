@@ -26,6 +26,24 @@ import websocket
 WIDTH, HEIGHT = 540, 960
 
 
+def session_cpu_seconds(sid):
+    """CPU time (user + system) of every process of a session: the browser's
+    processes, however the machine's load slows them down."""
+    total = 0
+    tick = os.sysconf("SC_CLK_TCK")
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit():
+            continue
+        try:
+            with open(f"/proc/{pid}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        if int(fields[3]) == sid:  # the session id, after state, ppid, pgrp
+            total += (int(fields[11]) + int(fields[12])) / tick
+    return total
+
+
 class Page:
     def __init__(self, ws_url):
         self.ws = websocket.create_connection(ws_url, timeout=60)
@@ -125,7 +143,9 @@ def main():
 
         # Frame times: the page's animation frame intervals and the game's CPU share.
         page.eval("Module.frameIntervals.length = 0; Module.frameCpuMs.length = 0")
+        cpu0 = session_cpu_seconds(browser.pid)
         time.sleep(a.seconds)
+        cpu1 = session_cpu_seconds(browser.pid)
         iv = page.eval("Array.from(Module.frameIntervals)")
         cpu = page.eval("Array.from(Module.frameCpuMs)")
 
@@ -136,6 +156,8 @@ def main():
 
         print(f"frame interval over {len(iv)} frames: {figures(iv)}")
         print(f"game CPU per frame (update + drawing calls) over {len(cpu)} frames: {figures(cpu)}")
+        print(f"Chromium's CPU time per frame, all its processes together: "
+              f"{1000 * (cpu1 - cpu0) / max(1, len(iv)):.1f} ms (load average {os.getloadavg()[0]:.0f})")
 
         # The race waits at the first opponent for a throw: a tap and a lift.
         x, y = WIDTH * 0.5, HEIGHT * 0.7

@@ -53,7 +53,8 @@ struct WebGame {
   plat::InputSession input;
   brindle_app::Autopilot autopilot;
   long frames = 0;
-  double frameMs = 0;  // the last frame's update and drawing, on the CPU
+  double frameMs = 0;   // the last frame's update and drawing, on the CPU
+  double statusMs = 0;  // the last frame's status for the page
   Clock::time_point last;
 };
 
@@ -69,6 +70,7 @@ void PublishStatus(WebGame& g) {
   std::string line = "{\"frames\":" + std::to_string(g.frames) +
                      ",\"frameMs\":" + std::to_string(g.frameMs) +
                      ",\"renderMs\":" + std::to_string(g.renderer->Stats().cpuMs) +
+                     ",\"statusMs\":" + std::to_string(g.statusMs) +
                      ",\"drawCalls\":" + std::to_string(g.renderer->Stats().drawCalls) +
                      ",\"width\":" + std::to_string(g.canvas->DrawableWidth()) +
                      ",\"height\":" + std::to_string(g.canvas->DrawableHeight()) +
@@ -99,6 +101,7 @@ void Frame(void* arg) {
       },
       g.frameMs);
   PublishStatus(g);
+  g.statusMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count() - g.frameMs;
 }
 
 void Fail(const std::string& why) {
