@@ -12,6 +12,7 @@ import argparse
 import base64
 import json
 import os
+import re
 import shutil
 import signal
 import statistics
@@ -27,9 +28,10 @@ WIDTH, HEIGHT = 540, 960
 
 
 def session_cpu_seconds(sid):
-    """CPU time (user + system) of every process of a session: the browser's
-    processes, however the machine's load slows them down."""
-    total = 0
+    """CPU time (user + system) of the browser's processes by their kind
+    (renderer: the page and the game; gpu-process: WebGL on SwiftShader),
+    which the machine's load does not stretch as it does the frame intervals."""
+    totals = {}
     tick = os.sysconf("SC_CLK_TCK")
     for pid in os.listdir("/proc"):
         if not pid.isdigit():
@@ -37,11 +39,16 @@ def session_cpu_seconds(sid):
         try:
             with open(f"/proc/{pid}/stat") as f:
                 fields = f.read().rsplit(")", 1)[1].split()
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                cmd = f.read().replace(b"\0", b" ").decode(errors="replace")
         except OSError:
             continue
-        if int(fields[3]) == sid:  # the session id, after state, ppid, pgrp
-            total += (int(fields[11]) + int(fields[12])) / tick
-    return total
+        if int(fields[3]) != sid:  # the session id, after state, ppid, pgrp
+            continue
+        kind = re.search(r"--type=([a-z-]+)", cmd)
+        kind = kind.group(1) if kind else "browser"
+        totals[kind] = totals.get(kind, 0) + (int(fields[11]) + int(fields[12])) / tick
+    return totals
 
 
 class Page:
@@ -156,8 +163,10 @@ def main():
 
         print(f"frame interval over {len(iv)} frames: {figures(iv)}")
         print(f"game CPU per frame (update + drawing calls) over {len(cpu)} frames: {figures(cpu)}")
-        print(f"Chromium's CPU time per frame, all its processes together: "
-              f"{1000 * (cpu1 - cpu0) / max(1, len(iv)):.1f} ms (load average {os.getloadavg()[0]:.0f})")
+        per = {k: 1000 * (v - cpu0.get(k, 0)) / max(1, len(iv)) for k, v in cpu1.items()}
+        print("Chromium's CPU time per frame by process: " +
+              ", ".join(f"{k} {v:.1f} ms" for k, v in sorted(per.items()) if v >= 0.05) +
+              f" (load average {os.getloadavg()[0]:.0f})")
 
         # The race waits at the first opponent for a throw: a tap and a lift.
         x, y = WIDTH * 0.5, HEIGHT * 0.7
