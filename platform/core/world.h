@@ -92,6 +92,11 @@ class World {
   const Clock& GetClock() const { return clock_; }
   // One frame of `unscaledSeconds` of real (or simulated) time.
   void Tick(double unscaledSeconds);
+  // Runs the components of each update phase (FixedUpdate, Update,
+  // LateUpdate) in an order shuffled anew each pass from this seed, to show
+  // that no component relies on the order within a phase. Off by default.
+  void SetPhaseShuffle(std::uint64_t seed);
+  void ClearPhaseShuffle() { shuffle_ = false; }
   // Application quit: quit callbacks of every component, then systems.
   void Quit();
   void RequestQuit() { quitRequested_ = true; }
@@ -256,6 +261,9 @@ class World {
   int callbackDepth_ = 0;
   std::vector<Scene*> pendingUnloads_;
   bool quitRequested_ = false;
+  bool shuffle_ = false;
+  std::uint64_t shuffleState_ = 0;
+  std::vector<std::uint32_t> shuffleOrder_;
   bool quitDone_ = false;
   bool tearingDown_ = false;
 };

@@ -36,11 +36,35 @@ void Time::SetTimeScale(float s) {
 }
 std::uint64_t Time::FrameCount() { return World::Get().GetClock().frameCount; }
 
+namespace {
+// splitmix64: the same permutation for the same seed on every platform,
+// unlike the standard library's shuffle.
+std::uint64_t NextMix(std::uint64_t& state) {
+  std::uint64_t z = (state += 0x9e3779b97f4a7c15ull);
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+  return z ^ (z >> 31);
+}
+// Fisher-Yates over 0..n-1. The list may grow during the pass; the ones
+// added run from the next pass on, as without shuffling.
+void ShuffleOrder(std::size_t n, std::uint64_t& state, std::vector<std::uint32_t>& order) {
+  order.resize(n);
+  for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint32_t>(i);
+  for (std::size_t i = n; i > 1; --i) std::swap(order[i - 1], order[NextMix(state) % i]);
+}
+}  // namespace
+
+void World::SetPhaseShuffle(std::uint64_t seed) {
+  shuffle_ = true;
+  shuffleState_ = seed;
+}
+
 void World::RunPhase(std::uint32_t phase, void (Component::*fn)(), const char* moment) {
   auto& list = phaseLists_[phase];
   std::size_t n = list.size();
+  if (shuffle_) ShuffleOrder(n, shuffleState_, shuffleOrder_);
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = list[i];
+    Component* c = list[shuffle_ ? shuffleOrder_[i] : i];
     if (c->destroyed_ || !c->started_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
     SafeCall(c, moment, [&] { (c->*fn)(); });
   }
