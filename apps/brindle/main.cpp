@@ -332,6 +332,7 @@ int main(int argc, char** argv) {
     plat::Summary::AddField("unscaledSeconds", [&] { return plat::Json(c.unscaledTime); }, 0);
     plat::Summary::AddField("wallMs", [&] { return plat::Json(wallMs); }, 0);
     plat::Summary::AddField("msPerFrame", [&] { return plat::Json(frames ? wallMs / frames : 0.0); }, 0);
+    plat::Summary::AddField("callbackErrors", [&] { return plat::Json(world.ErrorCount()); }, 0);
     plat::Summary::AddField("stateHash", [&] { return plat::Json(plat::HashHex(plat::StateHash(world))); }, 0);
     std::cout << plat::Summary::Line() << std::endl;
   }

@@ -93,8 +93,9 @@ class World {
   // One frame of `unscaledSeconds` of real (or simulated) time.
   void Tick(double unscaledSeconds);
   // Runs the components of each update phase (FixedUpdate, Update,
-  // LateUpdate) in an order shuffled anew each pass from this seed, to show
-  // that no component relies on the order within a phase. Off by default.
+  // LateUpdate) in an order shuffled from this seed (steady from frame to
+  // frame), to show that no component relies on the order within a phase.
+  // Off by default.
   void SetPhaseShuffle(std::uint64_t seed);
   void ClearPhaseShuffle() { shuffle_ = false; }
   // Application quit: quit callbacks of every component, then systems.
@@ -223,6 +224,7 @@ class World {
   void MarkDestroyed(Component& c);
   void RunPendingStarts();
   void RunPhase(std::uint32_t phase, void (Component::*fn)(), const char* moment);
+  void ShuffledOrder(const std::vector<Component*>& list, std::size_t n);
   void RunInvokes();
   void RunRoutines();
   void RunDelayedDestroys();
@@ -262,7 +264,8 @@ class World {
   std::vector<Scene*> pendingUnloads_;
   bool quitRequested_ = false;
   bool shuffle_ = false;
-  std::uint64_t shuffleState_ = 0;
+  std::uint64_t shuffleSeed_ = 0;
+  std::vector<std::uint64_t> shuffleKeys_;
   std::vector<std::uint32_t> shuffleOrder_;
   bool quitDone_ = false;
   bool tearingDown_ = false;

@@ -13,6 +13,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "shuffle_env.h"
 
 namespace sound_test {
 namespace {
@@ -210,6 +211,7 @@ TEST(ScrapeLoop, PlaysWhileMaterialComesOffLouderAsTheCurlGrowsAndNeverOnBareRoa
   RegisterBuiltinMeshes();
   Prefs::UseMemory();
   World w;
+  game_test::ShuffleFromEnvironment(w);
   auto r = std::make_unique<AudioRecorder>(Mixer::kDefaultSampleRate);
   AudioRecorder* rec = r.get();
   Audio::Of(w).AddSink(std::move(r));
