@@ -15,8 +15,8 @@ using namespace plat;
 
 void BM_TestCourseFrame(benchmark::State& state) {
   Log::Init(false);
-  RegisterBuiltinMeshes();
   World w;
+  RegisterBuiltinMeshes();
   SceneManager::LoadSceneFile("scenes/test_course.json");
   // The throw lesson would stop the clock; this measures racing.
   if (Object* g = w.Find("Guidance Area")) w.Destroy(g);

@@ -39,6 +39,8 @@ constexpr double kFallbackSeconds = 60.0;  // long enough for the autopilot to f
 constexpr int kHeadlessWidth = 540, kHeadlessHeight = 960;  // the window's default, portrait
 
 int RunCheck(const std::vector<std::string>& files) {
+  plat::World world;  // holds the assets the files name
+  plat::RegisterBuiltinMeshes();
   int bad = 0;
   for (const std::string& f : files) {
     auto errors = plat::CheckFile(f);
@@ -100,8 +102,6 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
 
   plat::Log::Init(opt.verbose);
-  plat::Random::InitState(opt.seed);
-  plat::RegisterBuiltinMeshes();
   if (!opt.check.empty()) return RunCheck(opt.check);
   if (!opt.analyticsEndpoint.empty()) {
     if (std::string why = tulvane::analytics::CheckAnalyticsEndpoint(opt.analyticsEndpoint);
@@ -110,7 +110,6 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  plat::Prefs::Open(opt.prefsPath.empty() ? plat::Prefs::DefaultPath() : opt.prefsPath);
 
   bool headless = opt.headless;
   std::unique_ptr<plat::SdlWindow> window;
@@ -165,7 +164,12 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The one world of the run: it holds the assets, the input and the rest
+  // of the run-time state.
   plat::World world;
+  plat::Random::InitState(opt.seed);
+  plat::Prefs::Open(opt.prefsPath.empty() ? plat::Prefs::DefaultPath() : opt.prefsPath);
+  plat::RegisterBuiltinMeshes();
   if (opt.shuffleComponents) world.SetPhaseShuffle(*opt.shuffleComponents);
   // Sound before the first scene, so the recording starts with the run.
   plat::AudioSystem& audio = plat::Audio::Of(world);

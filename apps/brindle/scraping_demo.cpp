@@ -19,8 +19,7 @@ struct ScrapeCounts {
   int running = 0;
 };
 ScrapeCounts& Counts() {
-  static ScrapeCounts counts;
-  return counts;
+  return World::Get().Local<ScrapeCounts>();
 }
 
 class ScrapingDemoWalker : public Component {

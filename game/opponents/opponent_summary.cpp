@@ -42,7 +42,7 @@ plat::Json OpponentsSummary() {
 }
 
 const bool kRegistered = [] {
-  plat::Summary::AddField("opponents", OpponentsSummary, 105);  // after the racer, before the score
+  plat::Summary::RegisterField("opponents", OpponentsSummary, 105);  // after the racer, before the score
   return true;
 }();
 

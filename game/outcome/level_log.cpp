@@ -31,7 +31,7 @@ plat::Json LevelsSummary() {
 }
 
 const bool kRegistered = [] {
-  plat::Summary::AddField("levels", LevelsSummary, 120);
+  plat::Summary::RegisterField("levels", LevelsSummary, 120);
   return true;
 }();
 

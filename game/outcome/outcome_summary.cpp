@@ -18,7 +18,7 @@ plat::Json UnrollScoreSummary() {
 }
 
 const bool kRegistered = [] {
-  plat::Summary::AddField("unrollScore", UnrollScoreSummary, 110);  // after the racer
+  plat::Summary::RegisterField("unrollScore", UnrollScoreSummary, 110);  // after the racer
   return true;
 }();
 

@@ -34,7 +34,7 @@ plat::Json RacerSummary() {
 }
 
 const bool kRegistered = [] {
-  plat::Summary::AddField("racer", RacerSummary);
+  plat::Summary::RegisterField("racer", RacerSummary);
   return true;
 }();
 

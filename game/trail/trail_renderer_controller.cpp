@@ -8,6 +8,13 @@
 
 namespace tulvane::brindle {
 
+namespace {
+// Numbers the parents of controllers that have no owner, per world.
+struct TrailParentCount {
+  int next = 0;
+};
+}  // namespace
+
 PLAT_REGISTER(TrailRendererController);
 
 void TrailRendererController::Declare(plat::TypeBuilder<TrailRendererController>& t) {
@@ -43,7 +50,8 @@ void TrailRendererController::CheckHasInstance() {
   if (!trailTemplate)
     throw plat::MissingReferenceError("TrailRendererController on '" + Obj().Path() + "' has no trailTemplate");
   if (!trailItemsParent) {
-    std::string name = owner ? owner->Name() : std::to_string(instanceIndex++);
+    std::string name =
+        owner ? owner->Name() : std::to_string(GetWorld().Local<TrailParentCount>().next++);
     trailItemsParent = GetWorld().CreateObject(name + "-" + trailItemsParentPrefixName);
   }
   plat::Vec3 start = trailStartPoint ? trailStartPoint->Tf().Position() : Tf().Position();

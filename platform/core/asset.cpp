@@ -8,22 +8,42 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/registry.h"
+#include "platform/core/world.h"
 
 namespace plat {
 namespace {
+// The parsers, like the type registry, are filled by static registration
+// and never change after start.
+std::map<std::string, AssetParser, std::less<>>& Parsers() {
+  static std::map<std::string, AssetParser, std::less<>> parsers;
+  return parsers;
+}
+// File loaders by extension (".wav"), registered the same way.
+std::map<std::string, AssetFileLoader, std::less<>>& FileLoaders() {
+  static std::map<std::string, AssetFileLoader, std::less<>> loaders;
+  return loaders;
+}
+
+// Inline writers and content hashes of assets made in code, registered the
+// same way.
+std::map<std::string, AssetInlineWriter, std::less<>>& InlineWriters() {
+  static std::map<std::string, AssetInlineWriter, std::less<>> writers;
+  return writers;
+}
+std::map<std::string, AssetContentHash, std::less<>>& ContentHashes() {
+  static std::map<std::string, AssetContentHash, std::less<>> hashes;
+  return hashes;
+}
+
+// The assets of one world.
 struct Db {
-  std::map<std::string, AssetParser, std::less<>> parsers;
-  std::map<std::string, AssetFileLoader, std::less<>> fileLoaders;  // by extension
-  std::map<std::string, AssetInlineWriter, std::less<>> inlineWriters;
-  std::map<std::string, AssetContentHash, std::less<>> contentHashes;
   std::map<std::string, std::shared_ptr<Asset>, std::less<>> byPath;
   std::vector<std::shared_ptr<Asset>> order;
   std::vector<std::string> loading;  // for cycle detection
   std::string root;
 };
 Db& D() {
-  static Db db;
-  return db;
+  return World::Get().Local<Db>();
 }
 
 // Asset fields may name other assets by path, never scene objects.
@@ -89,32 +109,32 @@ std::shared_ptr<Asset> ParseAsset(const Json& j, const std::string& key) {
 }  // namespace
 
 void AssetDatabase::RegisterParser(std::string typeName, AssetParser parser) {
-  D().parsers[std::move(typeName)] = std::move(parser);
+  Parsers()[std::move(typeName)] = std::move(parser);
 }
 
 const AssetParser* AssetDatabase::FindParser(std::string_view typeName) {
-  auto it = D().parsers.find(typeName);
-  return it == D().parsers.end() ? nullptr : &it->second;
+  auto it = Parsers().find(typeName);
+  return it == Parsers().end() ? nullptr : &it->second;
 }
 
 void AssetDatabase::RegisterFileLoader(std::string extension, AssetFileLoader loader) {
-  D().fileLoaders[std::move(extension)] = std::move(loader);
+  FileLoaders()[std::move(extension)] = std::move(loader);
 }
 
 void AssetDatabase::RegisterInlineWriter(std::string typeName, AssetInlineWriter writer, AssetContentHash hash) {
-  if (hash) D().contentHashes[typeName] = std::move(hash);
-  D().inlineWriters[std::move(typeName)] = std::move(writer);
+  if (hash) ContentHashes()[typeName] = std::move(hash);
+  InlineWriters()[std::move(typeName)] = std::move(writer);
 }
 
 const AssetContentHash* AssetDatabase::FindContentHash(const TypeInfo& type) {
-  auto it = D().contentHashes.find(type.name);
-  return it == D().contentHashes.end() ? nullptr : &it->second;
+  auto it = ContentHashes().find(type.name);
+  return it == ContentHashes().end() ? nullptr : &it->second;
 }
 
 Json AssetDatabase::WriteInline(const Asset& asset, FieldWriter& refs) {
   const TypeInfo& t = asset.Type();
   Json j;
-  if (auto it = D().inlineWriters.find(t.name); it != D().inlineWriters.end()) {
+  if (auto it = InlineWriters().find(t.name); it != InlineWriters().end()) {
     j = it->second(asset, refs);
   } else if (!FindParser(t.name) && t.create) {
     Json fields = Json::object();
@@ -138,7 +158,8 @@ std::shared_ptr<Asset> AssetDatabase::ReadInline(const Json& file, const std::st
 }
 
 std::string AssetDatabase::Root() {
-  if (!D().root.empty()) return D().root;
+  const World* w = World::Current();
+  if (const Db* db = w ? w->FindLocal<Db>() : nullptr; db && !db->root.empty()) return db->root;
   if (const char* env = std::getenv("BRINDLE_ASSETS"); env && *env) return env;
   return BRINDLE_DEFAULT_ASSET_DIR;
 }
@@ -159,7 +180,7 @@ std::shared_ptr<Asset> AssetDatabase::Load(std::string_view path) {
     if (l == key) throw Error(key + ": reference cycle between assets");
 
   std::string extension = std::filesystem::path(key).extension().string();
-  if (auto it = db.fileLoaders.find(extension); it != db.fileLoaders.end()) {
+  if (auto it = FileLoaders().find(extension); it != FileLoaders().end()) {
     std::shared_ptr<Asset> asset;
     try {
       asset = it->second(Resolve(path));
@@ -186,8 +207,9 @@ std::shared_ptr<Asset> AssetDatabase::Load(std::string_view path) {
   }
   db.loading.push_back(key);
   struct Pop {
-    ~Pop() { D().loading.pop_back(); }
-  } pop;
+    Db& db;
+    ~Pop() { db.loading.pop_back(); }
+  } pop{db};
   std::shared_ptr<Asset> asset = ParseAsset(j, key);
   asset->SetPath(key);
   if (asset->Name().empty()) asset->SetName(std::filesystem::path(key).stem().string());
@@ -208,6 +230,15 @@ std::vector<std::shared_ptr<Asset>> AssetDatabase::LoadedOfType(const TypeInfo& 
   for (auto& a : D().order)
     if (a->Type().IsA(type)) out.push_back(a);
   return out;
+}
+
+void AssetDatabase::ShareFrom(const World& other) {
+  const Db* from = other.FindLocal<Db>();
+  Db& to = D();
+  if (!from || from == &to) return;
+  to.byPath = from->byPath;
+  to.order = from->order;
+  to.root = from->root;
 }
 
 void AssetDatabase::Clear() {

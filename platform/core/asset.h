@@ -15,6 +15,8 @@
 
 namespace plat {
 
+class World;
+
 class Asset : public Reflected {
  public:
   static constexpr const char* TypeName() { return "Asset"; }
@@ -44,6 +46,8 @@ using AssetInlineWriter = std::function<Json(const Asset& asset, FieldWriter& re
 // state hash takes it every frame, where writing big meshes would be slow.
 using AssetContentHash = std::function<std::uint64_t(const Asset& asset)>;
 
+// Loaded assets are held per world (the current one: an error with no
+// world); parsers are registered once for the process at start.
 class AssetDatabase {
  public:
   // Asset types whose files need their own parser; others are read field
@@ -66,8 +70,8 @@ class AssetDatabase {
   static Json WriteInline(const Asset& asset, FieldWriter& refs);
   static std::shared_ptr<Asset> ReadInline(const Json& file, const std::string& where);
 
-  // The folder asset paths are relative to: $BRINDLE_ASSETS, or the source
-  // tree's assets/ folder.
+  // The folder asset paths are relative to: the current world's SetRoot,
+  // else $BRINDLE_ASSETS, else the source tree's assets/ folder.
   static std::string Root();
   static void SetRoot(std::string root);
   static std::string Resolve(std::string_view path);
@@ -93,7 +97,10 @@ class AssetDatabase {
     auto all = LoadedOfType(TypeOf<T>());
     return all.empty() ? nullptr : std::static_pointer_cast<T>(all.front());
   }
-  // Forgets every loaded asset (tests).
+  // Gives the current world the loaded assets and root of `other`: a
+  // scratch world that checks files sees what its caller's world sees.
+  static void ShareFrom(const World& other);
+  // Forgets every asset the current world loaded.
   static void Clear();
 };
 

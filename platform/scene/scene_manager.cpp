@@ -18,13 +18,13 @@ struct BuildEntry {
   std::string name;
 };
 
+// The build list of one world, read on first use.
 struct BuildList {
   bool loaded = false;
   std::vector<BuildEntry> scenes;
 };
 BuildList& List() {
-  static BuildList l;
-  return l;
+  return World::Get().Local<BuildList>();
 }
 void EnsureList() {
   if (!List().loaded) SceneManager::LoadBuildList();

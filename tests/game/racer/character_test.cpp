@@ -27,8 +27,8 @@ void Simulate(World& w, double seconds) {
 }
 
 TEST(Character, WalksAndRaisesTheEventsTheRacerListensFor) {
-  RegisterBuiltinMeshes();
   World w;
+  RegisterBuiltinMeshes();
   game_test::ShuffleFromEnvironment(w);
   Object* c = Instantiate(AssetDatabase::Load<Template>("templates/character.json"), nullptr);
   auto* anim = c->GetComponent<Animator>();

@@ -34,7 +34,6 @@ class RacerFixture : public ::testing::Test {
   void SetUp() override {
     game_test::ShuffleFromEnvironment(w);
     RegisterBuiltinMeshes();
-    TrailRendererController::instanceIndex = 0;
     Screen::SetSize(1000, 1000);
     Object* env = w.CreateObject("Environment");
     auto* e = env->AddComponent<Environment>();

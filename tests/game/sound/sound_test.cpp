@@ -208,10 +208,10 @@ TEST(SignPopPitch, RisesASemitoneASignFromX1AndWrapsAfterTwoOctaves) {
 // The racer fixture scene, the pointer held down: the racer walks bare road,
 // scrapes the surface, walks bare road again and bridges the gap.
 TEST(ScrapeLoop, PlaysWhileMaterialComesOffLouderAsTheCurlGrowsAndNeverOnBareRoad) {
-  RegisterBuiltinMeshes();
-  Prefs::UseMemory();
   World w;
   game_test::ShuffleFromEnvironment(w);
+  RegisterBuiltinMeshes();
+  Prefs::UseMemory();
   auto r = std::make_unique<AudioRecorder>(Mixer::kDefaultSampleRate);
   AudioRecorder* rec = r.get();
   Audio::Of(w).AddSink(std::move(r));

@@ -15,7 +15,6 @@ class TrailController : public ::testing::Test {
  protected:
   void SetUp() override {
     game_test::ShuffleFromEnvironment(w);
-    TrailRendererController::instanceIndex = 0;
     tmpl = std::make_shared<Template>();
     tmpl->root = Json::parse(R"({"name":"Trail","transform":{"rotation":[90,0,0]},
                                  "components":[{"type":"TrailRenderer","fields":{"time":1e30,"minVertexDistance":0.05}}]})");
