@@ -10,7 +10,8 @@
 namespace game_test {
 
 inline plat::World& ShuffleFromEnvironment(plat::World& w) {
-  if (const char* s = std::getenv("BRINDLE_TEST_SHUFFLE"); s && *s) w.SetPhaseShuffle(std::strtoull(s, nullptr, 10));
+  if (const char* s = std::getenv("BRINDLE_TEST_SHUFFLE"); s && *s)
+    w.SetPhaseShuffle(std::strtoull(s, nullptr, 10));
   return w;
 }
 

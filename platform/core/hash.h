@@ -27,7 +27,9 @@ class StateHasher {
     return *this;
   }
   // Text with its length, so that "ab" + "c" and "a" + "bc" differ.
-  StateHasher& Text(std::string_view s) { return Value(static_cast<std::uint64_t>(s.size())).Bytes(s.data(), s.size()); }
+  StateHasher& Text(std::string_view s) {
+    return Value(static_cast<std::uint64_t>(s.size())).Bytes(s.data(), s.size());
+  }
   template <class T>
   StateHasher& Value(const T& v) {
     static_assert(std::is_trivially_copyable_v<T>);

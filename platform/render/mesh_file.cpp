@@ -18,7 +18,9 @@ namespace {
 class NoRefs : public FieldReader {
  public:
   Object* ResolveObject(const Json&) override { throw FieldError("a mesh holds no references"); }
-  Component* ResolveComponent(const Json&, const TypeInfo&) override { throw FieldError("a mesh holds no references"); }
+  Component* ResolveComponent(const Json&, const TypeInfo&) override {
+    throw FieldError("a mesh holds no references");
+  }
   std::shared_ptr<Asset> ResolveAsset(const Json&, const TypeInfo&) override {
     throw FieldError("a mesh holds no references");
   }

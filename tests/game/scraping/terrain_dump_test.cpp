@@ -56,7 +56,8 @@ TEST_F(TerrainDump, AScrapedTerrainReadsBackWithItsMaterialAndDumpsTheSame) {
       EXPECT_EQ(b->Polygons(), a->Polygons()) << x << "," << y;
       EXPECT_EQ(b->GetMesh()->Vertices(), a->GetMesh()->Vertices());
       EXPECT_EQ(b->GetMesh()->Triangles(), a->GetMesh()->Triangles());
-      EXPECT_EQ(b->GetMesh(), b->GetComponent<plat::MeshFilter>()->GetMesh()) << "the block draws the mesh it was read with";
+      EXPECT_EQ(b->GetMesh(), b->GetComponent<plat::MeshFilter>()->GetMesh())
+          << "the block draws the mesh it was read with";
       EXPECT_EQ(b->Colliders().size(), a->Colliders().size());
       EXPECT_EQ(b->HasSideWalls(), a->HasSideWalls());
       EXPECT_EQ(b->Geometry().edgesList, a->Geometry().edgesList);

@@ -28,7 +28,8 @@ constexpr int kCount = 12;
 RunLog OneFrame(World& w, bool reset = true) {
   World::Scope scope(w);
   if (w.ObjectCount() == 0)
-    for (int i = 0; i < kCount; ++i) w.CreateObject("N" + std::to_string(i))->AddComponent<Numbered>()->number = i;
+    for (int i = 0; i < kCount; ++i)
+      w.CreateObject("N" + std::to_string(i))->AddComponent<Numbered>()->number = i;
   if (reset) w.Local<RunLog>() = {};
   w.Tick(w.GetClock().fixedDeltaTime);
   return w.Local<RunLog>();
@@ -58,7 +59,8 @@ TEST(PhaseShuffle, EveryComponentRunsOncePerPhaseInAnOrderOfTheSeed) {
     again.SetPhaseShuffle(seed);
     EXPECT_EQ(OneFrame(again).update, first.update) << "the same seed, the same order";
   }
-  EXPECT_EQ(shuffled, 3) << "twelve components keep their creation order by chance once in 479001600";
+  EXPECT_EQ(shuffled, 3)
+      << "twelve components keep their creation order by chance once in 479001600";
 
   World a, b;
   a.SetPhaseShuffle(1);

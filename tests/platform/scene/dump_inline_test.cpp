@@ -70,8 +70,10 @@ struct BadMesh {
 class BadInlineMeshes : public InlineMeshes, public ::testing::WithParamInterface<BadMesh> {};
 
 TEST_P(BadInlineMeshes, AreRefusedWithTheFieldNamed) {
-  Write("bad.json", std::string(R"({"scene":"Bad","objects":[{"name":"Slab","components":[{"type":"MeshFilter",
-      "fields":{"mesh":{"inline":)") + GetParam().mesh + "}}}]}]}");
+  Write("bad.json",
+        std::string(R"({"scene":"Bad","objects":[{"name":"Slab","components":[{"type":"MeshFilter",
+      "fields":{"mesh":{"inline":)") +
+            GetParam().mesh + "}}}]}]}");
   auto errors = CheckFile(Path("bad.json"));
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("field 'mesh'"), std::string::npos) << errors[0];
@@ -80,18 +82,21 @@ TEST_P(BadInlineMeshes, AreRefusedWithTheFieldNamed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadInlineMeshes,
-    ::testing::Values(BadMesh{"NoVertices", R"({"asset":"Mesh","indices":[]})", "needs \"vertices\""},
-                      BadMesh{"PartTriangle", R"({"asset":"Mesh","vertices":[[0,0,0],[1,0,0]],"indices":[0,1]})",
-                              "not whole triangles"},
-                      BadMesh{"IndexOutOfRange", R"({"asset":"Mesh","vertices":[[0,0,0],[1,0,0],[0,1,0]],"indices":[0,1,3]})",
-                              "out of range"},
-                      BadMesh{"UvCount", R"({"asset":"Mesh","vertices":[[0,0,0]],"uvs":[[0,0],[1,1]]})",
-                              "2 UVs for 1 vertices"},
-                      BadMesh{"NormalCount", R"({"asset":"Mesh","vertices":[[0,0,0]],"normals":[[0,0,1],[0,0,1]]})",
-                              "2 normals for 1 vertices"},
-                      BadMesh{"BadVertex", R"({"asset":"Mesh","vertices":[[0,0]]})", "\"vertices\": [0]"},
-                      BadMesh{"NotAnObject", R"(3)", "\"inline\" must be an asset object"},
-                      BadMesh{"UnknownKind", R"({"asset":"Nope","vertices":[]})", "unknown asset type 'Nope'"}),
+    ::testing::Values(
+        BadMesh{"NoVertices", R"({"asset":"Mesh","indices":[]})", "needs \"vertices\""},
+        BadMesh{"PartTriangle", R"({"asset":"Mesh","vertices":[[0,0,0],[1,0,0]],"indices":[0,1]})",
+                "not whole triangles"},
+        BadMesh{"IndexOutOfRange",
+                R"({"asset":"Mesh","vertices":[[0,0,0],[1,0,0],[0,1,0]],"indices":[0,1,3]})",
+                "out of range"},
+        BadMesh{"UvCount", R"({"asset":"Mesh","vertices":[[0,0,0]],"uvs":[[0,0],[1,1]]})",
+                "2 UVs for 1 vertices"},
+        BadMesh{"NormalCount",
+                R"({"asset":"Mesh","vertices":[[0,0,0]],"normals":[[0,0,1],[0,0,1]]})",
+                "2 normals for 1 vertices"},
+        BadMesh{"BadVertex", R"({"asset":"Mesh","vertices":[[0,0]]})", "\"vertices\": [0]"},
+        BadMesh{"NotAnObject", R"(3)", "\"inline\" must be an asset object"},
+        BadMesh{"UnknownKind", R"({"asset":"Nope","vertices":[]})", "unknown asset type 'Nope'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InlineMeshes, TheStateHashFollowsMeshesTransformsAndFields) {
