@@ -29,6 +29,7 @@
 #include "platform/render/primitives.h"
 #include "platform/scene/dump.h"
 #include "platform/scene/loader.h"
+#include "platform/scene/state_hash.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/screen/screen.h"
 #include "platform/ui/ui.h"
@@ -50,6 +51,17 @@ int RunCheck(const std::vector<std::string>& files) {
     bad += errors.empty() ? 0 : 1;
   }
   return bad ? 2 : 0;
+}
+
+// One line of --dump-every: {"frame": n, "stateHash": "...", "state": dump}.
+void WriteDumpLine(std::ofstream& out, const plat::World& world, long frame, bool hashOnly) {
+  out << "{\"frame\":" << frame << ",\"stateHash\":\"" << plat::HashHex(plat::StateHash(world)) << "\"";
+  if (!hashOnly) {
+    std::string state = plat::DumpState(world, -1);
+    state.pop_back();  // the newline
+    out << ",\"state\":" << state;
+  }
+  out << "}\n";
 }
 
 // One entry per voice the mixer started, in start order.
@@ -137,12 +149,26 @@ int main(int argc, char** argv) {
   }
   if (window) window->SetStatsVisible(opt.stats);
 
+  if ((opt.dumpEvery > 0 || opt.dumpHashOnly) && opt.dumpState.empty()) {
+    std::fprintf(stderr, "brindle: --dump-every and --dump-hash-only need --dump-state FILE\n");
+    return 2;
+  }
+  std::ofstream dumpLines;
+  if (opt.dumpEvery > 0) {
+    dumpLines.open(opt.dumpState, std::ios::binary);
+    if (!dumpLines) {
+      std::fprintf(stderr, "brindle: cannot write %s\n", opt.dumpState.c_str());
+      return 2;
+    }
+  }
+
   // The one world of the run: it holds the assets, the input and the rest
   // of the run-time state.
   plat::World world;
   plat::Random::InitState(opt.seed);
   plat::Prefs::Open(opt.prefsPath.empty() ? plat::Prefs::DefaultPath() : opt.prefsPath);
   plat::RegisterBuiltinMeshes();
+  if (opt.shuffleComponents) world.SetPhaseShuffle(*opt.shuffleComponents);
   // Sound before the first scene, so the recording starts with the run.
   plat::AudioSystem& audio = plat::Audio::Of(world);
   plat::AudioRecorder* recording = nullptr;
@@ -233,6 +259,7 @@ int main(int argc, char** argv) {
     if (opt.autopilot) autopilot.Feed(world, plat::Input::Raw());
     world.Tick(input.BeginFrame(frameTime));
     ++frames;
+    if (opt.dumpEvery > 0 && frames % opt.dumpEvery == 0) WriteDumpLine(dumpLines, world, frames, opt.dumpHashOnly);
     if (!renderer) continue;
 
     int w, h;
@@ -272,7 +299,18 @@ int main(int argc, char** argv) {
   }
   plat::Prefs::Close();
 
-  if (!opt.dumpState.empty()) plat::WriteStateDump(world, opt.dumpState);
+  // The state at exit, after the quit callbacks.
+  if (!opt.dumpState.empty() && opt.dumpEvery <= 0) {
+    std::ofstream out(opt.dumpState, std::ios::binary);
+    if (!(out << plat::DumpState(world))) {
+      std::fprintf(stderr, "brindle: cannot write %s\n", opt.dumpState.c_str());
+      return 2;
+    }
+  }
+  if (dumpLines.is_open() && !dumpLines.flush()) {
+    std::fprintf(stderr, "brindle: cannot write %s\n", opt.dumpState.c_str());
+    return 2;
+  }
   if (recording && !recording->WriteWav(opt.audioOut)) {
     std::fprintf(stderr, "brindle: cannot write %s\n", opt.audioOut.c_str());
     return 2;
@@ -296,6 +334,8 @@ int main(int argc, char** argv) {
     plat::Summary::AddField("unscaledSeconds", [&] { return plat::Json(c.unscaledTime); }, 0);
     plat::Summary::AddField("wallMs", [&] { return plat::Json(wallMs); }, 0);
     plat::Summary::AddField("msPerFrame", [&] { return plat::Json(frames ? wallMs / frames : 0.0); }, 0);
+    plat::Summary::AddField("callbackErrors", [&] { return plat::Json(world.ErrorCount()); }, 0);
+    plat::Summary::AddField("stateHash", [&] { return plat::Json(plat::HashHex(plat::StateHash(world))); }, 0);
     std::cout << plat::Summary::Line() << std::endl;
   }
   return 0;
