@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "foundation/tutorial/kel_tutorial_controller.h"
 #include "framework/level/pav_level_manager.h"
 #include "game/curl/curl_mesh_generator.h"
 #include "game/outcome/ui_management.h"
@@ -49,8 +50,13 @@ double SurfaceIn(const DestructibleTerrain& t, float x, float z0, float z1) {
 }
 }  // namespace
 
-Button* Autopilot::WaitingButton(World& world) const {
+Component* Autopilot::WaitingButton(World& world) const {
   auto usable = [](Button* b) { return b && b->IsInteractable() ? b : nullptr; };
+  for (auto* tutorial : world.FindObjectsOfType<tulvane::tutorial::KelTutorialController>()) {
+    if (!tutorial->Obj().ActiveInHierarchy()) continue;
+    if (Button* ok = usable(tutorial->btnOk.Get())) return ok;
+    if (RectTransform* target = tutorial->AwaitedTarget()) return target;
+  }
   if (auto* levels = world.FindObjectOfType<tulvane::hypercasual::PavLevelManager>()) {
     if (levels->IsLoadingLevel()) return nullptr;
     Object* panel = levels->levelEndCanvas.Get();
@@ -74,7 +80,7 @@ bool Autopilot::PressButtons(World& world, InputState& input) {
     waitingFor_ = nullptr;
     return true;
   }
-  Button* button = WaitingButton(world);
+  Component* button = WaitingButton(world);
   if (button != waitingFor_.Get()) {
     waitingFor_ = button;
     lookFrames_ = 0;
