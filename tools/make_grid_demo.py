@@ -62,8 +62,8 @@ def floor():
 
 def obstacles():
     return [{"name": f"Obstacle {i + 1}",
-             "transform": {"position": [(x0 + x1 + 1) / 2 - HALF, 0.75, (z0 + z1 + 1) / 2 - HALF],
-                           "scale": [x1 + 1 - x0, 2.5, z1 + 1 - z0]},
+             "transform": {"position": [(x0 + x1 + 1) / 2 - HALF, 0.1, (z0 + z1 + 1) / 2 - HALF],
+                           "scale": [x1 + 1 - x0, 1.2, z1 + 1 - z0]},
              "components": mesh("box", "stone")}
             for i, (x0, z0, x1, z1) in enumerate(OBSTACLES)]
 
@@ -71,7 +71,7 @@ def obstacles():
 def main():
     objects = [
         {"name": "Main Camera", "tag": "MainCamera",
-         "transform": {"position": [0, 34, -14], "rotation": [68, 0, 0]},
+         "transform": {"position": [0, 56, -4], "rotation": [85, 0, 0]},
          "components": [{"type": "Camera", "fields": {"fieldOfView": 55, "farClipPlane": 200}}]},
         {"name": "Sun", "transform": {"rotation": [50, 30, 0]},
          "components": [{"type": "Light", "fields": {"intensity": 1}}]},
@@ -86,9 +86,9 @@ def main():
     ]
     objects += floor() + obstacles()
     for i, (x, z) in enumerate([(-13, -12), (-13, 0), (-12, 12)]):
-        objects.append({"name": f"Unit {i + 1}", "transform": {"position": [x, 0.5, z], "scale": [0.8, 1, 0.8]},
+        objects.append({"name": f"Unit {i + 1}", "transform": {"position": [x, 0.75, z], "scale": [1.2, 1.5, 1.2]},
                         "components": [{"type": "Unit", "fields": {"target": {"object": "Target"}, "speed": 6,
-                                                                   "turnSpeed": 4, "turnDst": 1.5,
+                                                                   "turnSpeed": 6, "turnDst": 0.6,
                                                                    "stoppingDst": 3}}] + mesh("box", "shirt")})
     here = os.path.dirname(os.path.abspath(__file__))
     with open(os.path.join(here, "..", "assets", "scenes", "grid_path_demo.json"), "w") as f:

@@ -6,7 +6,8 @@ namespace tulvane::randomuserapi {
 
 PLAT_REGISTER(KelLocalRandomUserController);
 
-plat::Routine KelLocalRandomUserController::GetRandomUserPictureRoutine(OnGet onGet, OnError onError,
+plat::Routine KelLocalRandomUserController::GetRandomUserPictureRoutine(OnGet onGet,
+                                                                        OnError onError,
                                                                         float waitSeconds) {
   IsGetRandomUserPictureRoutineCancelled = false;
   for (bool first = true;; first = false) {

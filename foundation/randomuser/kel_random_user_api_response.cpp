@@ -17,7 +17,8 @@ std::string KelRandomUserApiResponse::Parse(std::string_view text, KelRandomUser
     auto picture = user.find("picture");
     if (picture == user.end() || !picture->is_object()) return "a user has no \"picture\" object";
     auto large = picture->find("large");
-    if (large == picture->end() || !large->is_string() || large->get_ref<const std::string&>().empty())
+    if (large == picture->end() || !large->is_string() ||
+        large->get_ref<const std::string&>().empty())
       return "a user's \"picture\" has no \"large\" address";
     out.results.push_back({{large->get<std::string>()}});
   }

@@ -12,7 +12,8 @@ namespace {
 // routine holding it ends early (the request is released with its step).
 class PendingRequest {
  public:
-  PendingRequest(std::shared_ptr<plat::HttpClient> http, plat::HttpRequest request) : http_(std::move(http)) {
+  PendingRequest(std::shared_ptr<plat::HttpClient> http, plat::HttpRequest request)
+      : http_(std::move(http)) {
     auto state = state_;
     id_ = http_->Send(std::move(request), [state](const plat::HttpResponse& r) {
       state->response = r;
@@ -109,7 +110,8 @@ plat::Routine KelRandomUserApiRestClient::GetRandomUserPictureRoutine(OnGet onGe
         co_return;
       }
       KelRandomUserApiResponse parsed;
-      if (std::string why = KelRandomUserApiResponse::Parse(answer.Response().body, parsed); !why.empty()) {
+      if (std::string why = KelRandomUserApiResponse::Parse(answer.Response().body, parsed);
+          !why.empty()) {
         fail("the random user answer is unusable: " + why);
         co_return;
       }

@@ -27,7 +27,8 @@ void KelSceneInvokerAfterSeconds::Start() {
 
 plat::Routine KelSceneInvokerAfterSeconds::Execute() {
   if (seconds > 0) co_await plat::WaitForSeconds{seconds};
-  if (!sceneLoader) throw plat::MissingReferenceError("KelSceneInvokerAfterSeconds: no sceneLoader");
+  if (!sceneLoader)
+    throw plat::MissingReferenceError("KelSceneInvokerAfterSeconds: no sceneLoader");
   sceneLoader->Load();
 }
 

@@ -45,7 +45,9 @@ class KelSceneLoaderBase : public plat::Component, public virtual IKelSceneLoade
  public:
   LoadMode mode = LoadMode::kSingle;
 
-  static void Declare(plat::TypeBuilder<KelSceneLoaderBase>& t) { t.Field("mode", &KelSceneLoaderBase::mode); }
+  static void Declare(plat::TypeBuilder<KelSceneLoaderBase>& t) {
+    t.Field("mode", &KelSceneLoaderBase::mode);
+  }
 
   LoadMode Mode() const override { return mode; }
   void SetMode(LoadMode m) override { mode = m; }
@@ -58,7 +60,8 @@ class KelSceneLoaderByIndex : public KelSceneLoaderBase, public IKelSceneLoaderB
   int sceneBuildIndex = 0;
 
   static void Declare(plat::TypeBuilder<KelSceneLoaderByIndex>& t) {
-    t.Field("sceneBuildIndex", &KelSceneLoaderByIndex::sceneBuildIndex).Method("Load", &KelSceneLoaderByIndex::LoadConfigured);
+    t.Field("sceneBuildIndex", &KelSceneLoaderByIndex::sceneBuildIndex)
+        .Method("Load", &KelSceneLoaderByIndex::LoadConfigured);
   }
 
   int SceneBuildIndex() const override { return sceneBuildIndex; }
@@ -77,14 +80,17 @@ class KelSceneLoaderByName : public KelSceneLoaderBase, public IKelSceneLoaderBy
   std::string sceneName;
 
   static void Declare(plat::TypeBuilder<KelSceneLoaderByName>& t) {
-    t.Field("sceneName", &KelSceneLoaderByName::sceneName).Method("Load", &KelSceneLoaderByName::LoadConfigured);
+    t.Field("sceneName", &KelSceneLoaderByName::sceneName)
+        .Method("Load", &KelSceneLoaderByName::LoadConfigured);
   }
 
   const std::string& SceneName() const override { return sceneName; }
   void SetSceneName(std::string name) override { sceneName = std::move(name); }
   void Load() override { Load(sceneName, mode); }
   void Load(const std::string& name) override { Load(name, LoadMode::kSingle); }
-  void Load(const std::string& name, LoadMode m) override { plat::SceneManager::LoadScene(name, m); }
+  void Load(const std::string& name, LoadMode m) override {
+    plat::SceneManager::LoadScene(name, m);
+  }
 
  private:
   void LoadConfigured() { Load(); }
@@ -107,7 +113,9 @@ class KelNonObservedAsyncSceneLoaderByName : public KelSceneLoaderByName {
   using KelSceneLoaderByName::Load;
   void Load() override { Load(sceneName, mode); }
   void Load(const std::string& name) override { Load(name, LoadMode::kSingle); }
-  void Load(const std::string& name, LoadMode m) override { plat::SceneManager::LoadSceneAsync(name, m); }
+  void Load(const std::string& name, LoadMode m) override {
+    plat::SceneManager::LoadSceneAsync(name, m);
+  }
 };
 
 }  // namespace tulvane::scenemanagement

@@ -8,17 +8,21 @@
 
 namespace plat {
 
-void FieldTraits<tulvane::tutorial::KelTutorialItemDefinition>::Read(tulvane::tutorial::KelTutorialItemDefinition& v,
-                                                                   const Json& j, FieldReader& r) {
+void FieldTraits<tulvane::tutorial::KelTutorialItemDefinition>::Read(
+    tulvane::tutorial::KelTutorialItemDefinition& v, const Json& j, FieldReader& r) {
   if (!j.is_object()) detail::WrongType("an object", j);
   v = {};
   v.id = j.value("id", std::string{});
   v.isEnabled = j.value("isEnabled", true);
   v.isAutoHandled = j.value("isAutoHandled", true);
-  if (j.contains("tutorialItem")) FieldTraits<Ref<tulvane::tutorial::KelTutorialItem>>::Read(v.tutorialItem, j["tutorialItem"], r);
+  if (j.contains("tutorialItem"))
+    FieldTraits<Ref<tulvane::tutorial::KelTutorialItem>>::Read(v.tutorialItem, j["tutorialItem"],
+                                                               r);
   if (j.contains("target")) FieldTraits<Ref<RectTransform>>::Read(v.target, j["target"], r);
-  if (j.contains("pnlInfoPoint")) FieldTraits<Ref<RectTransform>>::Read(v.pnlInfoPoint, j["pnlInfoPoint"], r);
-  if (j.contains("indicatorPoint")) FieldTraits<Ref<RectTransform>>::Read(v.indicatorPoint, j["indicatorPoint"], r);
+  if (j.contains("pnlInfoPoint"))
+    FieldTraits<Ref<RectTransform>>::Read(v.pnlInfoPoint, j["pnlInfoPoint"], r);
+  if (j.contains("indicatorPoint"))
+    FieldTraits<Ref<RectTransform>>::Read(v.indicatorPoint, j["indicatorPoint"], r);
 }
 
 Json FieldTraits<tulvane::tutorial::KelTutorialItemDefinition>::Write(
@@ -93,13 +97,15 @@ void KelTutorialController::SetTitleText(const std::string& text) {
 }
 
 void KelTutorialController::Unsubscribe() {
-  if (KelTutorialItem* item = currentItem_.Get(); item && completedToken_) item->OnCompleted.Remove(completedToken_);
+  if (KelTutorialItem* item = currentItem_.Get(); item && completedToken_)
+    item->OnCompleted.Remove(completedToken_);
   completedToken_ = 0;
 }
 
 KelTutorialItem* KelTutorialController::FindItem(const KelTutorialItemDefinition& d) const {
   if (d.tutorialItem) return d.tutorialItem.Get();
-  for (KelTutorialItemIdentifier* ident : GetWorld().FindObjectsOfType<KelTutorialItemIdentifier>(true)) {
+  for (KelTutorialItemIdentifier* ident :
+       GetWorld().FindObjectsOfType<KelTutorialItemIdentifier>(true)) {
     if (ident->Id() != d.id) continue;
     if (auto* item = ident->Obj().GetComponent<KelTutorialItem>()) return item;
     break;
@@ -141,8 +147,8 @@ void KelTutorialController::NextTutorialItem() {
     currentItem_ = item;
     if (!item) {
       // Nothing could run this step or bring back OK: end instead of sticking.
-      plat::Log::Error("KelTutorialController: no tutorial item for step " + std::to_string(index_) + " (id '" +
-                       d.id + "'); the tutorial ends");
+      plat::Log::Error("KelTutorialController: no tutorial item for step " +
+                       std::to_string(index_) + " (id '" + d.id + "'); the tutorial ends");
       Close();
       return;
     }
@@ -159,7 +165,8 @@ void KelTutorialController::NextTutorialItem() {
 }
 
 plat::RectTransform* KelTutorialController::CurrentItemTarget() const {
-  if (currentItemDefinition_ && currentItemDefinition_->Target()) return currentItemDefinition_->Target();
+  if (currentItemDefinition_ && currentItemDefinition_->Target())
+    return currentItemDefinition_->Target();
   if (KelTutorialItem* item = currentItem_.Get()) return item->Target();
   return nullptr;
 }

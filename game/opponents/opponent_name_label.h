@@ -1,7 +1,7 @@
 #pragma once
-// Gives an opponent a generated player name ("Player" and a number, drawn
-// from the engine's seeded generator, so a seed names the same racers) and
-// shows it on the world-space label it wears.
+// Gives an opponent a generated player name ("Player" and a number from a
+// stream seeded by the engine's seeded generator, so a seed names the same
+// racers) and shows it on the world-space label it wears.
 
 #include <string>
 

@@ -35,7 +35,8 @@ PixelImage PixelImage::ReadPng(const std::string& path) {
 }
 
 PixelImage PixelImage::Decode(std::string_view bytes, long maxPixels) {
-  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return {};
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+    return {};
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   int len = static_cast<int>(bytes.size());
   int w = 0, h = 0, channels = 0;

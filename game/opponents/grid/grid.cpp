@@ -29,12 +29,18 @@ void Grid::Awake() {
   for (const TerrainType& region : walkableRegions) {
     walkableMask_ |= region.terrainMask;
     if (region.terrainMask <= 0) continue;
-    int layer = static_cast<int>(std::log2(static_cast<double>(static_cast<unsigned>(region.terrainMask))));
+    int layer =
+        static_cast<int>(std::log2(static_cast<double>(static_cast<unsigned>(region.terrainMask))));
     bool known = false;
     for (auto& [l, penalty] : walkableRegionsDictionary_)
       if (l == layer) known = true;
     if (!known) walkableRegionsDictionary_.emplace_back(layer, region.terrainPenalty);
   }
+}
+
+void Grid::Start() {
+  // Sampled before the first frame, not at creation: the colliders of the
+  // objects after this one in the scene exist by then.
   StartRoutine(CreateGrid());
 }
 
@@ -45,10 +51,12 @@ void Grid::Rebuild() {
     ++allocations_;
   }
   plat::Vec3 right = plat::axis::kRight, forward = plat::axis::kForward;
-  plat::Vec3 corner = Tf().Position() - right * (gridWorldSize.x / 2) - forward * (gridWorldSize.y / 2);
+  plat::Vec3 corner =
+      Tf().Position() - right * (gridWorldSize.x / 2) - forward * (gridWorldSize.y / 2);
   for (int x = 0; x < gridSizeX_; ++x) {
     for (int y = 0; y < gridSizeY_; ++y) {
-      plat::Vec3 p = corner + right * (x * nodeDiameter_ + nodeRadius) + forward * (y * nodeDiameter_ + nodeRadius);
+      plat::Vec3 p = corner + right * (x * nodeDiameter_ + nodeRadius) +
+                     forward * (y * nodeDiameter_ + nodeRadius);
       bool walkable = false;
       for (auto& [layer, penalty] : walkableRegionsDictionary_) {
         if (!plat::Physics::OverlapSphere(p, nodeRadius, 1 << layer).empty()) {
@@ -58,7 +66,9 @@ void Grid::Rebuild() {
       }
       int movementPenalty = 0;
       plat::RaycastHit hit;
-      if (walkable && plat::Physics::Raycast(p + plat::axis::kUp * 50.0f, -plat::axis::kUp, 100, walkableMask_, hit) &&
+      if (walkable &&
+          plat::Physics::Raycast(p + plat::axis::kUp * 50.0f, -plat::axis::kUp, 100, walkableMask_,
+                                 hit) &&
           hit.object) {
         for (auto& [layer, penalty] : walkableRegionsDictionary_)
           if (layer == hit.object->Layer()) movementPenalty = penalty;

@@ -51,6 +51,7 @@ class Grid : public plat::Component {
   static void Declare(plat::TypeBuilder<Grid>& t);
 
   void Awake() override;
+  void Start() override;
 
   int MaxSize() const { return gridSizeX_ * gridSizeY_; }
   int GridSizeX() const { return gridSizeX_; }

@@ -14,7 +14,8 @@ namespace tulvane::brindle {
 template <class T>
 class Heap {
  public:
-  explicit Heap(int capacity) : items_(static_cast<std::size_t>(capacity > 0 ? capacity : 0), nullptr) {}
+  explicit Heap(int capacity)
+      : items_(static_cast<std::size_t>(capacity > 0 ? capacity : 0), nullptr) {}
 
   void Add(T* item) {
     if (count_ >= static_cast<int>(items_.size())) throw std::length_error("Heap: full");
@@ -61,7 +62,8 @@ class Heap {
       int left = item->HeapIndex() * 2 + 1, right = left + 1;
       if (left >= count_) return;
       int swapIndex = left;
-      if (right < count_ && items_[static_cast<std::size_t>(left)]->CompareTo(*items_[static_cast<std::size_t>(right)]) < 0)
+      if (right < count_ && items_[static_cast<std::size_t>(left)]->CompareTo(
+                                *items_[static_cast<std::size_t>(right)]) < 0)
         swapIndex = right;
       T* child = items_[static_cast<std::size_t>(swapIndex)];
       if (item->CompareTo(*child) < 0)

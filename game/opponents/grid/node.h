@@ -9,7 +9,11 @@ class Node {
  public:
   Node() = default;
   Node(bool walkable, plat::Vec3 worldPosition, int gridX, int gridY, int penalty)
-      : walkable(walkable), worldPosition(worldPosition), gridX(gridX), gridY(gridY), movementPenalty(penalty) {}
+      : walkable(walkable),
+        worldPosition(worldPosition),
+        gridX(gridX),
+        gridY(gridY),
+        movementPenalty(penalty) {}
 
   bool walkable = false;
   plat::Vec3 worldPosition{0};

@@ -35,13 +35,15 @@ Path::Path(std::vector<plat::Vec3> waypoints, plat::Vec3 startPos, float turnDst
     // A waypoint on top of the previous one keeps the last direction
     // instead of normalising a zero vector.
     if (glm::dot(delta, delta) > 1e-12f) direction = glm::normalize(delta);
-    plat::Vec2 boundary = static_cast<int>(i) == finishLineIndex ? current : current - direction * turnDst;
+    plat::Vec2 boundary =
+        static_cast<int>(i) == finishLineIndex ? current : current - direction * turnDst;
     turnBoundaries[i] = Line(boundary, previous - direction * turnDst);
     previous = boundary;
   }
   float fromEnd = 0;
   for (int i = finishLineIndex; i > 0; --i) {
-    fromEnd += glm::distance(lookPoints[static_cast<std::size_t>(i)], lookPoints[static_cast<std::size_t>(i - 1)]);
+    fromEnd += glm::distance(lookPoints[static_cast<std::size_t>(i)],
+                             lookPoints[static_cast<std::size_t>(i - 1)]);
     if (fromEnd > stoppingDst) {
       slowDownIndex = i;
       break;

@@ -39,6 +39,8 @@ class Path {
   int slowDownIndex = 0;
 };
 
-inline plat::Vec2 ToXZ(plat::Vec3 v) { return {v.x, v.z}; }
+inline plat::Vec2 ToXZ(plat::Vec3 v) {
+  return {v.x, v.z};
+}
 
 }  // namespace tulvane::brindle

@@ -26,8 +26,10 @@ void PathRequestManager::OnDestroy() {
 void PathRequestManager::RequestPath(plat::World& world, PathRequest request) {
   PathRequestManager* m = world.Local<Instance>().manager.Get();
   if (!m) throw plat::MissingReferenceError("PathRequestManager: none in the scene");
-  if (!m->pathfinding_) throw plat::MissingReferenceError("PathRequestManager: no Pathfinding beside it");
-  m->pathfinding_->FindPath(request, [m](PathResult r) { m->FinishedProcessingPath(std::move(r)); });
+  if (!m->pathfinding_)
+    throw plat::MissingReferenceError("PathRequestManager: no Pathfinding beside it");
+  m->pathfinding_->FindPath(request,
+                            [m](PathResult r) { m->FinishedProcessingPath(std::move(r)); });
 }
 
 void PathRequestManager::FinishedProcessingPath(PathResult result) {

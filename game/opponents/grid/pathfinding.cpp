@@ -21,7 +21,8 @@ int Pathfinding::GetDistance(const Node& a, const Node& b) {
   return 14 * std::min(dx, dy) + 10 * (std::max(dx, dy) - std::min(dx, dy));
 }
 
-void Pathfinding::FindPath(const PathRequest& request, const std::function<void(PathResult)>& callback) {
+void Pathfinding::FindPath(const PathRequest& request,
+                           const std::function<void(PathResult)>& callback) {
   if (!grid_) throw plat::MissingReferenceError("Pathfinding: no Grid on " + Obj().Name());
   PathResult result{{}, false, request.callback};
   Node* start = grid_->NodeFromWorldPoint(request.pathStart);

@@ -32,7 +32,8 @@ class Pathfinding : public plat::Component {
 
   void Awake() override;
   // One search, at once; `callback` gets the result.
-  virtual void FindPath(const PathRequest& request, const std::function<void(PathResult)>& callback);
+  virtual void FindPath(const PathRequest& request,
+                        const std::function<void(PathResult)>& callback);
 
   static int GetDistance(const Node& a, const Node& b);
 

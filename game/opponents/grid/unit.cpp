@@ -93,14 +93,16 @@ plat::Routine Unit::FollowPath() {
     }
     if (isFollowing_) {
       if (static_cast<int>(index) >= path->slowDownIndex && stoppingDst > 0) {
-        speedPercent =
-            plat::Clamp01(path->turnBoundaries[static_cast<std::size_t>(path->finishLineIndex)].DistanceFromPoint(p) /
-                          stoppingDst);
+        speedPercent = plat::Clamp01(
+            path->turnBoundaries[static_cast<std::size_t>(path->finishLineIndex)].DistanceFromPoint(
+                p) /
+            stoppingDst);
         if (speedPercent < 0.01f) isFollowing_ = false;
       }
       plat::Quat look = HorizontalLook(Tf().Position(), path->lookPoints[index], Tf().Rotation());
       Tf().SetRotation(Blend(Tf().Rotation(), look, plat::Time::DeltaTime() * turnSpeed));
-      Tf().Translate(plat::axis::kForward * (plat::Time::DeltaTime() * speed * speedPercent), plat::Space::kSelf);
+      Tf().Translate(plat::axis::kForward * (plat::Time::DeltaTime() * speed * speedPercent),
+                     plat::Space::kSelf);
     }
     co_await plat::NextFrame{};
   }

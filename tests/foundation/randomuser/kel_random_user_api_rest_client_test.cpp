@@ -28,8 +28,9 @@ std::string ReadFile(const std::string& path) {
 }
 
 std::string Avatar() {
-  return ReadFile(std::string(std::getenv("BRINDLE_ASSETS") ? std::getenv("BRINDLE_ASSETS") : "assets") +
-                  "/avatars/avatar0.png");
+  return ReadFile(
+      std::string(std::getenv("BRINDLE_ASSETS") ? std::getenv("BRINDLE_ASSETS") : "assets") +
+      "/avatars/avatar0.png");
 }
 
 // The service at /api and a picture at /picture.png; what /api answers is
@@ -75,7 +76,8 @@ class RandomUserClient : public ::testing::Test {
   }
   // The answer naming the picture at `address`.
   static std::string AnswerFor(const std::string& address) {
-    return R"({"results":[{"gender":"x","picture":{"large":")" + address + R"(","thumbnail":"t"}}],"info":{}})";
+    return R"({"results":[{"gender":"x","picture":{"large":")" + address +
+           R"(","thumbnail":"t"}}],"info":{}})";
   }
   void Answer(std::string body, int status = 200) {
     api_ = [body = std::move(body), status](httplib::Response& res) {
@@ -121,7 +123,8 @@ TEST_F(RandomUserClient, AGoodAnswerShowsAPictureAndACancelInsideOnGetStopsAtOne
   Answer(AnswerFor(tls_->Url("/picture.png")));
   KelRandomUserApiRestClient client(Settings());
   finished_ = [&] { return !pictures_.empty() && frames_ > 60; };
-  Run(client, 0.25f, 600, [&](const PixelImage&) { client.IsGetRandomUserPictureRoutineCancelled = true; });
+  Run(client, 0.25f, 600,
+      [&](const PixelImage&) { client.IsGetRandomUserPictureRoutineCancelled = true; });
   ASSERT_TRUE(errors_.empty()) << errors_.front();
   ASSERT_EQ(pictures_.size(), 1u);
   EXPECT_EQ(pictures_[0].width, 32);
@@ -177,12 +180,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "only https"},
         BadCase{"PictureOnAHostNotAllowed",
                 [](RandomUserClient& t, KelRandomUserApiSettings&) {
-                  static_cast<BadAnswers&>(t).SetBody(BadAnswers::AnswerFor("https://elsewhere.example/p.png"));
+                  static_cast<BadAnswers&>(t).SetBody(
+                      BadAnswers::AnswerFor("https://elsewhere.example/p.png"));
                 },
                 "not on the allowed list"},
         BadCase{"PictureOverHttp",
                 [](RandomUserClient& t, KelRandomUserApiSettings&) {
-                  static_cast<BadAnswers&>(t).SetBody(BadAnswers::AnswerFor("http://localhost/p.png"));
+                  static_cast<BadAnswers&>(t).SetBody(
+                      BadAnswers::AnswerFor("http://localhost/p.png"));
                 },
                 "only https"},
         BadCase{"PictureAsAFile",
@@ -193,8 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"AnswerOverTheCap",
                 [](RandomUserClient& t, KelRandomUserApiSettings& s) {
                   s.maxAnswerBytes = 1000;
-                  static_cast<BadAnswers&>(t).SetBody(
-                      R"({"results":[],"padding":")" + std::string(5000, 'x') + R"("})");
+                  static_cast<BadAnswers&>(t).SetBody(R"({"results":[],"padding":")" +
+                                                      std::string(5000, 'x') + R"("})");
                 },
                 "larger than 1000 bytes"},
         BadCase{"PictureOverTheCap",
@@ -217,7 +222,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "no \"picture\""},
         BadCase{"MissingLarge",
                 [](RandomUserClient& t, KelRandomUserApiSettings&) {
-                  static_cast<BadAnswers&>(t).SetBody(R"({"results":[{"picture":{"medium":"m"}}]})");
+                  static_cast<BadAnswers&>(t).SetBody(
+                      R"({"results":[{"picture":{"medium":"m"}}]})");
                 },
                 "no \"large\""},
         BadCase{"ErrorStatus",
@@ -231,9 +237,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BadCase>& info) { return info.param.name; });
 
 TEST_F(RandomUserClient, ARedirectIsNotFollowed) {
-  // The service address itself moved: the answer is a redirect, reported, and nothing else is fetched.
+  // The service address itself moved: the answer is a redirect, reported, and nothing else is
+  // fetched.
   std::string to = "https://127.0.0.1:" + std::to_string(tls_->Port()) + "/api";
-  tls_->server.Get("/moved", [to](const httplib::Request&, httplib::Response& res) { res.set_redirect(to); });
+  tls_->server.Get("/moved",
+                   [to](const httplib::Request&, httplib::Response& res) { res.set_redirect(to); });
   KelRandomUserApiSettings s = Settings();
   s.url = tls_->Url("/moved");
   KelRandomUserApiRestClient client(s);
@@ -266,8 +274,9 @@ TEST_F(RandomUserClient, AStoppedRoutineCancelsItsRequest) {
   stall_ = &gate;
   Answer(AnswerFor(tls_->Url("/picture.png")));
   KelRandomUserApiRestClient client(Settings());
-  routine_ = runner_->StartRoutine(client.GetRandomUserPictureRoutine(
-      [&](const PixelImage& img) { pictures_.push_back(img); }, [&](const std::string& e) { errors_.push_back(e); }));
+  routine_ = runner_->StartRoutine(
+      client.GetRandomUserPictureRoutine([&](const PixelImage& img) { pictures_.push_back(img); },
+                                         [&](const std::string& e) { errors_.push_back(e); }));
   ASSERT_TRUE(gate.AwaitWaiter());
   runner_->StopRoutine(routine_);
   gate.Open();

@@ -20,7 +20,8 @@ using namespace tulvane::randomuserapi;
 TEST(RandomUserNames, PrefixesAndRanges) {
   Random::InitState(7);
   for (int i = 0; i < 50; ++i) {
-    EXPECT_TRUE(std::regex_match(KelRandomPlayerNameGenerator().Execute(10), std::regex("Player[0-9]")));
+    EXPECT_TRUE(
+        std::regex_match(KelRandomPlayerNameGenerator().Execute(10), std::regex("Player[0-9]")));
     EXPECT_EQ(KelRandomUserNameGenerator().Execute(5, 6), "User5");
     std::string name = KelRandomUserNameGenerator().Execute();
     ASSERT_EQ(name.rfind("User", 0), 0u);
@@ -48,11 +49,15 @@ TEST(RandomUserNames, FollowTheSeed) {
 
 TEST(RandomUserAnswer, ReadsThePictureAddressAndNamesWhatIsMissing) {
   KelRandomUserApiResponse r;
-  EXPECT_EQ(KelRandomUserApiResponse::Parse(R"({"results":[{"picture":{"large":"https://h/p.jpg"}}],"x":1})", r), "");
+  EXPECT_EQ(KelRandomUserApiResponse::Parse(
+                R"({"results":[{"picture":{"large":"https://h/p.jpg"}}],"x":1})", r),
+            "");
   ASSERT_EQ(r.results.size(), 1u);
   EXPECT_EQ(r.results[0].picture.large, "https://h/p.jpg");
-  for (const char* bad : {"", "[]", "{", R"({"results":{}})", R"({"results":[1]})", R"({"results":[{"picture":"p"}]})",
-                          R"({"results":[{"picture":{"large":7}}]})", R"({"results":[{"picture":{"large":""}}]})"})
+  for (const char* bad :
+       {"", "[]", "{", R"({"results":{}})", R"({"results":[1]})",
+        R"({"results":[{"picture":"p"}]})", R"({"results":[{"picture":{"large":7}}]})",
+        R"({"results":[{"picture":{"large":""}}]})"})
     EXPECT_NE(KelRandomUserApiResponse::Parse(bad, r), "") << bad;
 }
 
@@ -65,15 +70,17 @@ class LocalAvatars : public ::testing::Test {
   void SetUp() override {
     Random::InitState(3);
     local = w.CreateObject("Avatars")->AddComponent<KelLocalRandomUserController>();
-    for (int i = 0; i < 4; ++i) local->avatars.push_back("avatars/avatar" + std::to_string(i) + ".png");
+    for (int i = 0; i < 4; ++i)
+      local->avatars.push_back("avatars/avatar" + std::to_string(i) + ".png");
   }
   void TearDown() override { EXPECT_EQ(w.ErrorCount(), 0); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) w.Tick(1.0 / 60);
   }
   void Start(float wait) {
-    local->StartRoutine(local->GetRandomUserPictureRoutine([&](const std::string& a) { got.push_back(a); },
-                                                           [&](const std::string& e) { errors.push_back(e); }, wait));
+    local->StartRoutine(local->GetRandomUserPictureRoutine(
+        [&](const std::string& a) { got.push_back(a); },
+        [&](const std::string& e) { errors.push_back(e); }, wait));
   }
   World w;
   KelLocalRandomUserController* local = nullptr;

@@ -25,9 +25,11 @@ struct TestCertificate {
     std::filesystem::create_directories(dir);
     cert = (dir / "cert.pem").string();
     key = (dir / "key.pem").string();
-    std::string cmd = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2"
-                      " -subj /CN=localhost -addext subjectAltName=DNS:localhost"
-                      " -keyout '" + key + "' -out '" + cert + "' >/dev/null 2>&1";
+    std::string cmd =
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2"
+        " -subj /CN=localhost -addext subjectAltName=DNS:localhost"
+        " -keyout '" +
+        key + "' -out '" + cert + "' >/dev/null 2>&1";
     ok = std::system(cmd.c_str()) == 0;
   }
   ~TestCertificate() {

@@ -37,13 +37,16 @@ class SceneLoaders : public ::testing::Test {
   // The start scene holds one object with `components`.
   void Build(json components) {
     if (!components.is_array()) components = json::array({components});  // a one-element brace list
-    json start = {{"objects", json::array({{{"name", "Start marker"}, {"components", components}}})}};
+    json start = {
+        {"objects", json::array({{{"name", "Start marker"}, {"components", components}}})}};
     std::ofstream(root_ / "Start.json") << start.dump();
     for (const char* n : {"Second", "Third"})
-      std::ofstream(root_ / (std::string(n) + ".json")) << json{{"objects", {{{"name", std::string(n) + " marker"}}}}}.dump();
+      std::ofstream(root_ / (std::string(n) + ".json"))
+          << json{{"objects", {{{"name", std::string(n) + " marker"}}}}}.dump();
     json list = {{"scenes", json::array()}};
     for (const char* n : {"Start", "Second", "Third"})
-      list["scenes"].push_back({{"path", (root_ / (std::string(n) + ".json")).string()}, {"name", n}});
+      list["scenes"].push_back(
+          {{"path", (root_ / (std::string(n) + ".json")).string()}, {"name", n}});
     std::ofstream(root_ / "build.json") << list.dump();
     SceneManager::LoadBuildList((root_ / "build.json").string());
     SceneManager::LoadScene(0);
@@ -73,9 +76,7 @@ class SceneLoaders : public ::testing::Test {
     return n;
   }
   std::string Active() const { return w.ActiveScene() ? w.ActiveScene()->Name() : ""; }
-  KelSceneLoaderBase* TheLoader() {
-    return w.FindObjectOfType<KelSceneLoaderBase>();
-  }
+  KelSceneLoaderBase* TheLoader() { return w.FindObjectOfType<KelSceneLoaderBase>(); }
 
   std::filesystem::path root_;
   World w;
@@ -95,7 +96,8 @@ TEST_F(SceneLoaders, ByIndexAddsInAdditiveModeAndReplacesWithAGivenIndex) {
   TheLoader()->Load();
   EXPECT_EQ(Count("Start marker"), 1);
   EXPECT_EQ(Count("Second marker"), 1);
-  dynamic_cast<KelSceneLoaderByIndex*>(TheLoader())->Load(2);  // single mode, whatever is configured
+  dynamic_cast<KelSceneLoaderByIndex*>(TheLoader())
+      ->Load(2);  // single mode, whatever is configured
   EXPECT_EQ(Count("Start marker"), 0);
   EXPECT_EQ(Count("Second marker"), 0);
   EXPECT_EQ(Count("Third marker"), 1);

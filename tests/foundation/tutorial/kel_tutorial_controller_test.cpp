@@ -35,14 +35,17 @@ json Rect(json anchorMin, json anchorMax) {
   return {{"type", "RectTransform"},
           {"fields", {{"anchorMin", anchorMin}, {"anchorMax", anchorMax}, {"sizeDelta", {0, 0}}}}};
 }
-json Ref(const std::string& path, const std::string& type) { return {{"component", path}, {"type", type}}; }
+json Ref(const std::string& path, const std::string& type) {
+  return {{"component", path}, {"type", type}};
+}
 
 // A panel on a 540 x 960 screen with three targets side by side along the
 // bottom (left, middle, right thirds, up to y 0.3), each with an item.
 class Tutorial : public ::testing::Test {
  protected:
   void SetUp() override {
-    file_ = std::filesystem::temp_directory_path() / ("brindle-tutorial-" + std::to_string(::getpid()) + ".json");
+    file_ = std::filesystem::temp_directory_path() /
+            ("brindle-tutorial-" + std::to_string(::getpid()) + ".json");
     Input::Raw().SetScreenSize(540, 960);
   }
   void TearDown() override {
@@ -55,7 +58,8 @@ class Tutorial : public ::testing::Test {
     const std::string p = "Canvas/Panel";
     json targets = json::array();
     for (int i = 0; i < 3; ++i) {
-      json item = {{"type", "KelTutorialItem"}, {"fields", {{"text", "step " + std::to_string(i)}}}};
+      json item = {{"type", "KelTutorialItem"},
+                   {"fields", {{"text", "step " + std::to_string(i)}}}};
       targets.push_back({{"name", "T" + std::to_string(i)},
                          {"components", {Rect({i / 3.0, 0}, {(i + 1) / 3.0, 0.3}), item}}});
     }
@@ -63,7 +67,8 @@ class Tutorial : public ::testing::Test {
     json scene = {
         {"objects",
          {{{"name", "Canvas"},
-           {"components", {{{"type", "Canvas"}, {"fields", {{"referenceResolution", {540, 960}}}}}}},
+           {"components",
+            {{{"type", "Canvas"}, {"fields", {{"referenceResolution", {540, 960}}}}}}},
            {"children",
             {{{"name", "Panel"},
               {"components",
@@ -81,11 +86,16 @@ class Tutorial : public ::testing::Test {
                  {"components", {Rect({0.2, 0.6}, {0.8, 0.9})}},
                  {"children",
                   {{{"name", "OK"}, {"components", button}},
-                   {{"name", "Text"}, {"components", {Rect({0, 0}, {1, 0.3}), {{"type", "Text"}}}}}}}},
-                {{"name", "Quit"}, {"components", {Rect({0.8, 0.95}, {1, 1}), {{"type", "Image"}}, {{"type", "Button"}}}}},
+                   {{"name", "Text"},
+                    {"components", {Rect({0, 0}, {1, 0.3}), {{"type", "Text"}}}}}}}},
+                {{"name", "Quit"},
+                 {"components",
+                  {Rect({0.8, 0.95}, {1, 1}), {{"type", "Image"}}, {{"type", "Button"}}}}},
                 {{"name", "Hand"}, {"components", {Rect({0.5, 0.5}, {0.5, 0.5})}}},
                 {{"name", "Point"}, {"components", {Rect({0.5, 0.1}, {0.5, 0.1})}}},
-                targets[0], targets[1], targets[2]}}}}}}}}};
+                targets[0],
+                targets[1],
+                targets[2]}}}}}}}}};
     std::ofstream(file_) << scene.dump();
     SceneManager::LoadSceneFile(file_.string());
     controller = w.FindObjectOfType<KelTutorialController>();
@@ -124,7 +134,9 @@ class Tutorial : public ::testing::Test {
   }
   // Screen points: inside target i, and on the OK button.
   Vec2 In(int i) { return Item(i)->GetComponent<RectTransform>()->GetScreenRect().Center(); }
-  Vec2 Ok() const { return controller->btnOk->GetComponent<RectTransform>()->GetScreenRect().Center(); }
+  Vec2 Ok() const {
+    return controller->btnOk->GetComponent<RectTransform>()->GetScreenRect().Center();
+  }
   bool OkShown() const { return controller->btnOk->Obj().ActiveInHierarchy(); }
   bool Open() const { return controller->Obj().ActiveInHierarchy(); }
   std::string Info() const { return controller->txtInfo->text; }

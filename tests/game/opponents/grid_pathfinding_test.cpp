@@ -24,7 +24,8 @@ constexpr int kFloor = 7;
 constexpr int kMud = 3;
 
 // A 10 x 10 grid of unit cells centred on `origin`, its floor made of one box
-// per free cell, a little smaller than the cell (a hole is an obstacle), with a pathfinder beside it.
+// per free cell, a little smaller than the cell (a hole is an obstacle), with a pathfinder beside
+// it.
 class GridPaths : public ::testing::Test {
  protected:
   void Lay(std::vector<std::string> rows, Vec3 origin = Vec3(0)) {
@@ -51,6 +52,7 @@ class GridPaths : public ::testing::Test {
     pathfinding = p->AddComponent<Pathfinding>();
     manager = p->AddComponent<PathRequestManager>();
     p->SetActive(true);
+    Frame();  // the grid samples before its first frame
   }
   Vec3 Centre(int x, int y) const { return origin_ + Vec3(x - 4.5f, 0, y - 4.5f); }
 
@@ -63,7 +65,8 @@ class GridPaths : public ::testing::Test {
   std::vector<Node*> Route(Vec3 from, Vec3 to) {
     std::vector<Node*> out;
     Node* start = grid->NodeFromWorldPoint(from);
-    for (Node* n = grid->NodeFromWorldPoint(to); n && n != start && out.size() < 200; n = n->parent) out.push_back(n);
+    for (Node* n = grid->NodeFromWorldPoint(to); n && n != start && out.size() < 200; n = n->parent)
+      out.push_back(n);
     return out;
   }
   void Frame() {
@@ -80,9 +83,9 @@ class GridPaths : public ::testing::Test {
 };
 
 const std::vector<std::string> kOpen(10, "..........");
-const std::vector<std::string> kWall = {
-    "..........", "..........", "....#.....", "....#.....", "....#.....",
-    "....#.....", "....#.....", "....#.....", "....#.....", "....#....."};
+const std::vector<std::string> kWall = {"..........", "..........", "....#.....", "....#.....",
+                                        "....#.....", "....#.....", "....#.....", "....#.....",
+                                        "....#.....", "....#....."};
 
 TEST_F(GridPaths, AStraightRowGivesOneWaypointNextToTheGoal) {
   Lay(kOpen);
@@ -121,7 +124,8 @@ TEST_F(GridPaths, MudCostsItsPenaltySoPathsGoRound) {
   EXPECT_TRUE(grid->NodeFromWorldPoint(Centre(4, 0))->walkable);
   ASSERT_TRUE(Find(Centre(1, 0), Centre(8, 0)).success);
   for (Node* n : Route(Centre(1, 0), Centre(8, 0)))
-    EXPECT_EQ(n->movementPenalty, 0) << "the path waded through the mud at " << n->gridX << "," << n->gridY;
+    EXPECT_EQ(n->movementPenalty, 0)
+        << "the path waded through the mud at " << n->gridX << "," << n->gridY;
 }
 
 TEST_F(GridPaths, NoPathAndUnwalkableEndsFailInTheNextFrame) {
@@ -186,7 +190,8 @@ TEST(GridHeap, TheLowestCostComesFirstAndTiesGoToTheLowerHeuristic) {
   heap.UpdateItem(&nodes[3]);
   std::vector<Node*> order;
   while (heap.Count()) order.push_back(heap.RemoveFirst());
-  EXPECT_EQ(order, (std::vector<Node*>{&nodes[3], &nodes[5], &nodes[2], &nodes[0], &nodes[1], &nodes[4]}));
+  EXPECT_EQ(order,
+            (std::vector<Node*>{&nodes[3], &nodes[5], &nodes[2], &nodes[0], &nodes[1], &nodes[4]}));
 }
 
 TEST(GridPath, DuplicateWaypointsKeepFiniteBoundaries) {

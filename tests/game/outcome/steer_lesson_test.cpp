@@ -36,10 +36,12 @@ class SteerLessonTest : public ::testing::Test {
       std::string name = o.value("name", "");
       if (name == "Start Canvas" || name == "Tutorial Canvas") objects.push_back(o);
       if (name == "UI")
-        objects.push_back({{"name", "UI"}, {"components", {o["components"][0]}}});  // UIManagement only
+        objects.push_back(
+            {{"name", "UI"}, {"components", {o["components"][0]}}});  // UIManagement only
     }
     ASSERT_EQ(objects.size(), 4u) << "the level lost its lesson or start screen";
-    file_ = std::filesystem::temp_directory_path() / ("brindle-lesson-" + std::to_string(::getpid()) + ".json");
+    file_ = std::filesystem::temp_directory_path() /
+            ("brindle-lesson-" + std::to_string(::getpid()) + ".json");
     std::ofstream(file_) << json{{"objects", objects}}.dump();
   }
   void TearDown() override {

@@ -305,7 +305,8 @@ INSTANTIATE_TEST_SUITE_P(Build, NextScene,
                          ::testing::Values(NextCase{"Boot", "Level0"}, NextCase{"Level0", "Level1"},
                                            NextCase{"Level1", "Level2"},
                                            NextCase{"Level2", "Level0"},
-                                           NextCase{"RacerFixture", "Level0"}),
+                                           NextCase{"RacerFixture", "GridPathDemo"},
+                                           NextCase{"GridPathDemo", "Level0"}),
                          [](const auto& info) { return std::string(info.param.from); });
 
 }  // namespace
