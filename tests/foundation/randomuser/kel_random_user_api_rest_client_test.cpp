@@ -48,7 +48,7 @@ class RandomUserClient : public ::testing::Test {
     tls_ = std::make_unique<TlsServer>(*certificate_);
     tls_->server.Get("/api", [this](const httplib::Request&, httplib::Response& res) {
       ++apiRequests_;
-      if (stall_) stall_->Wait();
+      if (stall_) gate_.Wait();
       api_(res);
     });
     tls_->server.Get("/picture.png", [this](const httplib::Request&, httplib::Response& res) {
@@ -61,7 +61,8 @@ class RandomUserClient : public ::testing::Test {
     runner_ = w.CreateObject("Runner")->AddComponent<Runner>();
   }
   void TearDown() override {
-    if (stall_) stall_->Open();
+    gate_.Open();  // a held request ends, then the server stops
+    tls_->Stop();
     EXPECT_EQ(w.ErrorCount(), 0) << "an error was raised in a callback";
   }
 
@@ -107,7 +108,8 @@ class RandomUserClient : public ::testing::Test {
   std::function<void(httplib::Response&)> api_;
   std::function<bool()> finished_ = [] { return false; };
   std::string picture_;
-  plat_test::Gate* stall_ = nullptr;
+  std::atomic<bool> stall_{false};  // /api holds requests at the gate until the test ends
+  plat_test::Gate gate_;
   std::atomic<int> apiRequests_{0};
   std::atomic<int> pictureRequests_{0};
   World w;
@@ -252,8 +254,7 @@ TEST_F(RandomUserClient, ARedirectIsNotFollowed) {
 }
 
 TEST_F(RandomUserClient, AStalledServerTimesOutWhileFramesGoOn) {
-  plat_test::Gate gate;
-  stall_ = &gate;
+  stall_ = true;
   Answer(AnswerFor(tls_->Url("/picture.png")));
   KelRandomUserApiSettings s = Settings();
   s.timeoutSeconds = 0.5;
@@ -270,16 +271,15 @@ TEST_F(RandomUserClient, AStalledServerTimesOutWhileFramesGoOn) {
 }
 
 TEST_F(RandomUserClient, AStoppedRoutineCancelsItsRequest) {
-  plat_test::Gate gate;
-  stall_ = &gate;
+  stall_ = true;
   Answer(AnswerFor(tls_->Url("/picture.png")));
   KelRandomUserApiRestClient client(Settings());
   routine_ = runner_->StartRoutine(
       client.GetRandomUserPictureRoutine([&](const PixelImage& img) { pictures_.push_back(img); },
                                          [&](const std::string& e) { errors_.push_back(e); }));
-  ASSERT_TRUE(gate.AwaitWaiter());
+  ASSERT_TRUE(gate_.AwaitWaiter());
   runner_->StopRoutine(routine_);
-  gate.Open();
+  gate_.Open();
   for (int i = 0; i < 30; ++i) {
     w.Tick(1.0 / 60);
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
