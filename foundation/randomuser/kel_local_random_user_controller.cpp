@@ -1,6 +1,7 @@
 #include "foundation/randomuser/kel_local_random_user_controller.h"
 
 #include "platform/core/random.h"
+#include "platform/core/type_builder.h"
 
 namespace tulvane::randomuserapi {
 

@@ -21,7 +21,7 @@ class KelLocalRandomUserController : public plat::Component {
   std::vector<std::string> avatars;  // image asset paths
   bool IsGetRandomUserPictureRoutineCancelled = false;
 
-  static void Declare(plat::TypeBuilder<KelLocalRandomUserController>& t) {
+  static void Declare(plat::TypeBuilderFor<KelLocalRandomUserController> auto& t) {
     t.Field("avatars", &KelLocalRandomUserController::avatars);
   }
 

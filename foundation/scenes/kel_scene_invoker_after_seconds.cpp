@@ -1,6 +1,7 @@
 #include "foundation/scenes/kel_scene_invoker_after_seconds.h"
 
 #include "platform/core/error.h"
+#include "platform/core/type_builder.h"
 
 namespace tulvane::scenemanagement {
 

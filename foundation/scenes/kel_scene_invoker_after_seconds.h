@@ -18,7 +18,7 @@ class KelSceneInvokerAfterSeconds : public plat::Component {
   plat::Ref<KelSceneLoaderBase> sceneLoader;
   float seconds = 2;
 
-  static void Declare(plat::TypeBuilder<KelSceneInvokerAfterSeconds>& t) {
+  static void Declare(plat::TypeBuilderFor<KelSceneInvokerAfterSeconds> auto& t) {
     t.Field("initializeOnAwake", &KelSceneInvokerAfterSeconds::initializeOnAwake)
         .Field("initializeOnStart", &KelSceneInvokerAfterSeconds::initializeOnStart)
         .Field("sceneLoader", &KelSceneInvokerAfterSeconds::sceneLoader)

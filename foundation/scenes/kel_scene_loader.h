@@ -45,7 +45,7 @@ class KelSceneLoaderBase : public plat::Component, public virtual IKelSceneLoade
  public:
   LoadMode mode = LoadMode::kSingle;
 
-  static void Declare(plat::TypeBuilder<KelSceneLoaderBase>& t) {
+  static void Declare(plat::TypeBuilderFor<KelSceneLoaderBase> auto& t) {
     t.Field("mode", &KelSceneLoaderBase::mode);
   }
 
@@ -59,7 +59,7 @@ class KelSceneLoaderByIndex : public KelSceneLoaderBase, public IKelSceneLoaderB
  public:
   int sceneBuildIndex = 0;
 
-  static void Declare(plat::TypeBuilder<KelSceneLoaderByIndex>& t) {
+  static void Declare(plat::TypeBuilderFor<KelSceneLoaderByIndex> auto& t) {
     t.Field("sceneBuildIndex", &KelSceneLoaderByIndex::sceneBuildIndex)
         .Method("Load", &KelSceneLoaderByIndex::LoadConfigured);
   }
@@ -79,7 +79,7 @@ class KelSceneLoaderByName : public KelSceneLoaderBase, public IKelSceneLoaderBy
  public:
   std::string sceneName;
 
-  static void Declare(plat::TypeBuilder<KelSceneLoaderByName>& t) {
+  static void Declare(plat::TypeBuilderFor<KelSceneLoaderByName> auto& t) {
     t.Field("sceneName", &KelSceneLoaderByName::sceneName)
         .Method("Load", &KelSceneLoaderByName::LoadConfigured);
   }
@@ -99,7 +99,7 @@ class KelSceneLoaderByName : public KelSceneLoaderBase, public IKelSceneLoaderBy
 class KelNonObservedAsyncSceneLoaderByIndex : public KelSceneLoaderByIndex {
   PLAT_COMPONENT(KelNonObservedAsyncSceneLoaderByIndex, KelSceneLoaderByIndex)
  public:
-  static void Declare(plat::TypeBuilder<KelNonObservedAsyncSceneLoaderByIndex>&) {}
+  static void Declare(plat::TypeBuilderFor<KelNonObservedAsyncSceneLoaderByIndex> auto&) {}
   using KelSceneLoaderByIndex::Load;
   void Load() override { Load(sceneBuildIndex, mode); }
   void Load(int index) override { Load(index, LoadMode::kSingle); }
@@ -109,7 +109,7 @@ class KelNonObservedAsyncSceneLoaderByIndex : public KelSceneLoaderByIndex {
 class KelNonObservedAsyncSceneLoaderByName : public KelSceneLoaderByName {
   PLAT_COMPONENT(KelNonObservedAsyncSceneLoaderByName, KelSceneLoaderByName)
  public:
-  static void Declare(plat::TypeBuilder<KelNonObservedAsyncSceneLoaderByName>&) {}
+  static void Declare(plat::TypeBuilderFor<KelNonObservedAsyncSceneLoaderByName> auto&) {}
   using KelSceneLoaderByName::Load;
   void Load() override { Load(sceneName, mode); }
   void Load(const std::string& name) override { Load(name, LoadMode::kSingle); }

@@ -3,6 +3,7 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 

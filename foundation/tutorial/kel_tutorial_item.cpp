@@ -1,6 +1,7 @@
 #include "foundation/tutorial/kel_tutorial_item.h"
 
 #include "platform/core/object.h"
+#include "platform/core/type_builder.h"
 
 namespace tulvane::tutorial {
 

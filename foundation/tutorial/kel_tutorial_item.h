@@ -17,7 +17,7 @@ class KelTutorialItemIdentifier : public plat::Component {
   PLAT_COMPONENT(KelTutorialItemIdentifier, plat::Component)
  public:
   std::string id;
-  static void Declare(plat::TypeBuilder<KelTutorialItemIdentifier>& t) {
+  static void Declare(plat::TypeBuilderFor<KelTutorialItemIdentifier> auto& t) {
     t.Field("id", &KelTutorialItemIdentifier::id);
   }
   const std::string& Id() const { return id; }
@@ -33,7 +33,7 @@ class KelTutorialItem : public plat::Component {
   plat::Event<> OnStarted;
   plat::Event<> OnCompleted;
 
-  static void Declare(plat::TypeBuilder<KelTutorialItem>& t) {
+  static void Declare(plat::TypeBuilderFor<KelTutorialItem> auto& t) {
     t.Field("isEnabled", &KelTutorialItem::isEnabled)
         .Field("target", &KelTutorialItem::target)
         .Field("identifier", &KelTutorialItem::identifier)
@@ -62,7 +62,7 @@ class KelTutorialItemHandlerBase : public plat::Component {
   PLAT_COMPONENT(KelTutorialItemHandlerBase, plat::Component)
  public:
   plat::Ref<KelTutorialItem> tutorialItem;
-  static void Declare(plat::TypeBuilder<KelTutorialItemHandlerBase>& t) {
+  static void Declare(plat::TypeBuilderFor<KelTutorialItemHandlerBase> auto& t) {
     t.Field("tutorialItem", &KelTutorialItemHandlerBase::tutorialItem);
   }
   KelTutorialItem* TutorialItem();

@@ -2,6 +2,7 @@
 
 #include "foundation/randomuser/kel_random_user_name_generator.h"
 #include "platform/core/random.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 
 namespace tulvane::brindle {

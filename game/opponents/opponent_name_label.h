@@ -16,7 +16,7 @@ class OpponentNameLabel : public plat::Component {
   plat::Ref<plat::Text> label;
   int maxNumber = 1000;  // names run from Player0 to Player999
 
-  static void Declare(plat::TypeBuilder<OpponentNameLabel>& t) {
+  static void Declare(plat::TypeBuilderFor<OpponentNameLabel> auto& t) {
     t.Field("label", &OpponentNameLabel::label).Field("maxNumber", &OpponentNameLabel::maxNumber);
   }
 

@@ -4,6 +4,7 @@
 #include "game/outcome/ui_management.h"
 #include "platform/core/error.h"
 #include "platform/core/object.h"
+#include "platform/core/type_builder.h"
 
 namespace tulvane::brindle {
 

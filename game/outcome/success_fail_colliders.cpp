@@ -4,6 +4,7 @@
 #include "game/racer/player_controller.h"
 #include "game/racer/success_fail.h"
 #include "game/sound/sound_cues.h"
+#include "platform/core/type_builder.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 

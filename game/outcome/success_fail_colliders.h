@@ -21,7 +21,7 @@ class SuccessFailColliders : public plat::Component {
  public:
   plat::Ref<UIManagement> uiManagement;
 
-  static void Declare(plat::TypeBuilder<SuccessFailColliders>& t) {
+  static void Declare(plat::TypeBuilderFor<SuccessFailColliders> auto& t) {
     t.Field("uiManagement", &SuccessFailColliders::uiManagement);
   }
 
@@ -52,7 +52,7 @@ class SuccessColliders : public SuccessFailColliders {
 class FailColliders : public SuccessFailColliders {
   PLAT_COMPONENT(FailColliders, SuccessFailColliders)
  public:
-  static void Declare(plat::TypeBuilder<FailColliders>&) {}
+  static void Declare(plat::TypeBuilderFor<FailColliders> auto&) {}
   // A racer falling in splashes (the water's own splash may take this over).
   void OnTriggerEnter(plat::Collider& other) override;
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/fields_json.h"
+
 namespace plat {
 namespace {
 std::map<std::string, const TypeInfo*, std::less<>>& Types() {

@@ -4,6 +4,7 @@
 
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
+#include "platform/core/type_builder.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/queries.h"
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/error.h"
 #include "platform/core/object.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 
 namespace tulvane::brindle {

@@ -13,7 +13,7 @@ namespace tulvane::brindle {
 class PathRequestManager : public plat::Component {
   PLAT_COMPONENT(PathRequestManager, plat::Component)
  public:
-  static void Declare(plat::TypeBuilder<PathRequestManager>&) {}
+  static void Declare(plat::TypeBuilderFor<PathRequestManager> auto&) {}
 
   void Awake() override;
   void OnDestroy() override;

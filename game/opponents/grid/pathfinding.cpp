@@ -7,6 +7,7 @@
 #include "game/opponents/grid/heap.h"
 #include "platform/core/error.h"
 #include "platform/core/object.h"
+#include "platform/core/type_builder.h"
 
 namespace tulvane::brindle {
 

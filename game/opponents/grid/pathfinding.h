@@ -28,7 +28,7 @@ struct PathResult {
 class Pathfinding : public plat::Component {
   PLAT_COMPONENT(Pathfinding, plat::Component)
  public:
-  static void Declare(plat::TypeBuilder<Pathfinding>&) {}
+  static void Declare(plat::TypeBuilderFor<Pathfinding> auto&) {}
 
   void Awake() override;
   // One search, at once; `callback` gets the result.

@@ -8,6 +8,7 @@
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+#include "platform/core/type_builder.h"
 
 namespace tulvane::brindle {
 namespace {

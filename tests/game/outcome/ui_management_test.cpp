@@ -291,11 +291,13 @@ TEST_F(LevelScenes, ALevelIsFramedForPlay) {
 struct NextCase {
   const char* from;
   const char* to;
+  friend void PrintTo(const NextCase& c, std::ostream* os) { *os << c.from << " -> " << c.to; }
 };
 
 class NextScene : public ::testing::TestWithParam<NextCase> {};
 
 TEST_P(NextScene, FollowsTheBuildAndStartsTheLevelsOverAfterTheLast) {
+  World w;  // holds the build list
   int from = SceneManager::BuildIndexByName(GetParam().from);
   EXPECT_EQ(SceneManager::GetSceneNameByBuildIndex(SceneLoader::NextBuildIndex(from)),
             GetParam().to);
@@ -305,8 +307,8 @@ INSTANTIATE_TEST_SUITE_P(Build, NextScene,
                          ::testing::Values(NextCase{"Boot", "Level0"}, NextCase{"Level0", "Level1"},
                                            NextCase{"Level1", "Level2"},
                                            NextCase{"Level2", "Level0"},
-                                           NextCase{"RacerFixture", "GridPathDemo"},
-                                           NextCase{"GridPathDemo", "Level0"}),
+                                           NextCase{"CameraFollowDemo", "GridPathDemo"},
+                                           NextCase{"GridPathDemo", "Level0"}),  // the last of the build
                          [](const auto& info) { return std::string(info.param.from); });
 
 }  // namespace
