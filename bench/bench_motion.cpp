@@ -17,6 +17,7 @@
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/render/mesh.h"
+#include "platform/core/type_builder.h"
 
 namespace {
 using namespace plat;

@@ -11,6 +11,7 @@
 #include "platform/app/summary.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
+#include "platform/core/type_builder.h"
 
 namespace brindle_app {
 namespace {
@@ -47,7 +48,7 @@ Json Xyz(Vec3 p) {
 }
 
 const bool kRegistered = [] {
-  Summary::AddField("cameraFollowDemo", []() -> Json {
+  Summary::RegisterField("cameraFollowDemo", []() -> Json {
     World* w = World::Current();
     auto* follow = w ? w->FindObjectOfType<PavSmoothCameraFollow>() : nullptr;
     auto* walker = w ? w->FindObjectOfType<DemoCircleWalker>() : nullptr;

@@ -14,6 +14,7 @@
 #include "framework/character/pav_steer_controller.h"
 #include "platform/app/summary.h"
 #include "platform/core/world.h"
+#include "platform/core/type_builder.h"
 
 namespace brindle_app {
 namespace {
@@ -70,7 +71,7 @@ Json Placement(const Object& o) {
 }
 
 const bool kRegistered = [] {
-  Summary::AddField("characterModulesDemo", []() -> Json {
+  Summary::RegisterField("characterModulesDemo", []() -> Json {
     World* w = World::Current();
     auto* reactions = w ? w->FindObjectOfType<DemoSwipeReactions>() : nullptr;
     if (!reactions) return nullptr;

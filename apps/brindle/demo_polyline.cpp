@@ -17,6 +17,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/core/type_builder.h"
 
 namespace brindle_app {
 namespace {
@@ -105,7 +106,7 @@ class DemoPolylineDrawer : public Component {
 PLAT_REGISTER(DemoPolylineDrawer);
 
 const bool kRegistered = [] {
-  Summary::AddField("polylineDemo", []() -> Json {
+  Summary::RegisterField("polylineDemo", []() -> Json {
     World* w = World::Current();
     auto* drawer = w ? w->FindObjectOfType<DemoPolylineDrawer>() : nullptr;
     if (!drawer) return nullptr;

@@ -15,6 +15,7 @@
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
+#include "platform/core/type_builder.h"
 
 namespace brindle_app {
 namespace {
@@ -106,7 +107,7 @@ class DemoTargetFollower : public Component {
 PLAT_REGISTER(DemoTargetFollower);
 
 const bool kRegistered = [] {
-  Summary::AddField("targetControllersDemo", []() -> Json {
+  Summary::RegisterField("targetControllersDemo", []() -> Json {
     World* w = World::Current();
     std::vector<DemoTargetFollower*> followers =
         w ? w->FindObjectsOfType<DemoTargetFollower>() : std::vector<DemoTargetFollower*>{};

@@ -9,7 +9,7 @@ namespace tulvane::ai {
 class KelAITargetPoint : public plat::Component {
   PLAT_COMPONENT(KelAITargetPoint, plat::Component)
  public:
-  static void Declare(plat::TypeBuilder<KelAITargetPoint>& t) {
+  static void Declare(plat::TypeBuilderFor<KelAITargetPoint> auto& t) {
     t.Field("isEmpty", &KelAITargetPoint::isEmpty_);
   }
   bool IsEmpty() const { return isEmpty_; }

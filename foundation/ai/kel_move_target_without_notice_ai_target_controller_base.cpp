@@ -1,8 +1,11 @@
 #include "foundation/ai/kel_move_target_without_notice_ai_target_controller_base.h"
 
 #include "platform/core/random.h"
+#include "platform/core/type_builder.h"
 
 namespace tulvane::ai {
+
+PLAT_REGISTER(KelMoveTargetWithoutNoticeAITargetControllerBase);
 namespace {
 constexpr const char* kWeaving = "MoveTargetWithoutNoticeRoutine";
 constexpr const char* kGoingNext = "GoToNextRoutine";

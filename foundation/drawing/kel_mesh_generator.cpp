@@ -6,6 +6,7 @@
 
 #include "platform/core/random.h"
 #include "platform/render/mesh.h"
+#include "platform/core/type_builder.h"
 
 namespace tulvane::drawing {
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/input/input.h"
+#include "platform/core/type_builder.h"
 
 namespace tulvane::input {
 

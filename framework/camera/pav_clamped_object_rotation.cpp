@@ -4,6 +4,7 @@
 
 #include "platform/core/object.h"
 #include "platform/input/input.h"
+#include "platform/core/type_builder.h"
 
 namespace tulvane::hypercasual::cam {
 

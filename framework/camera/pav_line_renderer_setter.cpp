@@ -1,6 +1,7 @@
 #include "framework/camera/pav_line_renderer_setter.h"
 
 #include "platform/core/error.h"
+#include "platform/core/type_builder.h"
 
 namespace tulvane::hypercasual::cam {
 

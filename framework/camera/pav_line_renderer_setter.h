@@ -18,7 +18,7 @@ class PavLineRendererSetter : public plat::Component {
   plat::Ref<plat::LineRenderer>
       lineRenderer;  // the one on this object, taken before the first frame
 
-  static void Declare(plat::TypeBuilder<PavLineRendererSetter>& t) {
+  static void Declare(plat::TypeBuilderFor<PavLineRendererSetter> auto& t) {
     t.Field("startPoint", &PavLineRendererSetter::startPoint)
         .Field("targetPoint", &PavLineRendererSetter::targetPoint);
   }

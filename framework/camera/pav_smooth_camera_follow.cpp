@@ -1,6 +1,7 @@
 #include "framework/camera/pav_smooth_camera_follow.h"
 
 #include "platform/core/time.h"
+#include "platform/core/type_builder.h"
 
 namespace tulvane::hypercasual::cam {
 

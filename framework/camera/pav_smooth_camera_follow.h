@@ -20,7 +20,7 @@ class PavSmoothCameraFollow : public plat::Component {
   plat::Ref<plat::Object> target;
   plat::Vec3 velocity{0};  // the damping's, carried between frames
 
-  static void Declare(plat::TypeBuilder<PavSmoothCameraFollow>& t) {
+  static void Declare(plat::TypeBuilderFor<PavSmoothCameraFollow> auto& t) {
     t.Field("smoothFollow", &PavSmoothCameraFollow::smoothFollow)
         .Field("smoothTime", &PavSmoothCameraFollow::smoothTime)
         .Field("followOffset", &PavSmoothCameraFollow::followOffset)

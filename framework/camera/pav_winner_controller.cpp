@@ -7,6 +7,7 @@
 #include "platform/physics/queries.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui_system.h"
+#include "platform/core/type_builder.h"
 
 namespace tulvane::hypercasual::cam {
 

@@ -18,7 +18,7 @@ class PavWinnerController : public plat::Component {
  public:
   bool isPlayer = false;
 
-  static void Declare(plat::TypeBuilder<PavWinnerController>& t) {
+  static void Declare(plat::TypeBuilderFor<PavWinnerController> auto& t) {
     t.Field("isPlayer", &PavWinnerController::isPlayer);
   }
 

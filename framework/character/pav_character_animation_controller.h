@@ -18,7 +18,7 @@ class PavCharacterAnimationController : public plat::Component,
   bool isDeath = false;
   std::shared_ptr<PavCharacterAnimationParameterSettings> parameterSettings;
 
-  static void Declare(plat::TypeBuilder<PavCharacterAnimationController>& t) {
+  static void Declare(plat::TypeBuilderFor<PavCharacterAnimationController> auto& t) {
     t.Field("anim", &PavCharacterAnimationController::anim)
         .Field("parameterSettings", &PavCharacterAnimationController::parameterSettings);
   }

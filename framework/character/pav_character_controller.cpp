@@ -2,6 +2,7 @@
 
 #include "platform/core/error.h"
 #include "platform/core/object.h"
+#include "platform/core/type_builder.h"
 
 namespace tulvane::hypercasual::character {
 

@@ -1,6 +1,7 @@
 #include "framework/character/pav_character_input_controller.h"
 
 #include "platform/core/world.h"
+#include "platform/core/type_builder.h"
 
 namespace tulvane::hypercasual::character {
 

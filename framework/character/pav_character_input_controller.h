@@ -15,7 +15,7 @@ class PavCharacterInputController : public plat::Component, public IPavCharacter
   float horizontalAxisValue = 0;
   float verticalAxisValue = 0;
 
-  static void Declare(plat::TypeBuilder<PavCharacterInputController>& t) {
+  static void Declare(plat::TypeBuilderFor<PavCharacterInputController> auto& t) {
     t.Field("joystick", &PavCharacterInputController::joystick);
   }
 

@@ -3,6 +3,7 @@
 #include "platform/core/error.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
+#include "platform/core/type_builder.h"
 
 namespace tulvane::hypercasual::character {
 

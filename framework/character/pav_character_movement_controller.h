@@ -18,7 +18,7 @@ class PavCharacterMovementController : public plat::Component,
  public:
   std::shared_ptr<PavCharacterMovementSettings> settings;
 
-  static void Declare(plat::TypeBuilder<PavCharacterMovementController>& t) {
+  static void Declare(plat::TypeBuilderFor<PavCharacterMovementController> auto& t) {
     t.Field("settings", &PavCharacterMovementController::settings);
   }
 

@@ -1,6 +1,7 @@
 #include "framework/character/pav_character_settings.h"
 
 #include "platform/anim/animator.h"
+#include "platform/core/type_builder.h"
 
 namespace tulvane::hypercasual::character {
 

@@ -17,7 +17,7 @@ class PavCharacterMovementSettings : public plat::Asset {
   float animationSpeed = 2.5f;  // the move-speed parameter while moving
   float rotationSpeed = 100;    // degrees per second at full steering input
 
-  static void Declare(plat::TypeBuilder<PavCharacterMovementSettings>& t) {
+  static void Declare(plat::TypeBuilderFor<PavCharacterMovementSettings> auto& t) {
     t.Field("steerMode", &PavCharacterMovementSettings::steerMode)
         .Field("speed", &PavCharacterMovementSettings::speed)
         .Field("animationSpeed", &PavCharacterMovementSettings::animationSpeed)

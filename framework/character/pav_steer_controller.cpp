@@ -4,6 +4,7 @@
 #include "framework/character/pav_character_input_controller.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
+#include "platform/core/type_builder.h"
 
 namespace tulvane::hypercasual::character {
 

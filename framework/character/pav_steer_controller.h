@@ -22,7 +22,7 @@ class PavSteerController : public plat::Component {
   bool isRotatable = true;
   float rotateSpeed = 0;  // degrees per second at full input
 
-  static void Declare(plat::TypeBuilder<PavSteerController>& t) {
+  static void Declare(plat::TypeBuilderFor<PavSteerController> auto& t) {
     t.Field("steerMode", &PavSteerController::steerMode)
         .Field("currentSpeed", &PavSteerController::currentSpeed)
         .Field("isRotatable", &PavSteerController::isRotatable)
@@ -50,7 +50,7 @@ class PavJoystickSteerController : public PavSteerController {
  public:
   plat::Ref<plat::Joystick> joystick;  // set in the scene, or the first one of the loaded scenes
 
-  static void Declare(plat::TypeBuilder<PavJoystickSteerController>& t) {
+  static void Declare(plat::TypeBuilderFor<PavJoystickSteerController> auto& t) {
     t.Field("joystick", &PavJoystickSteerController::joystick);
   }
 

@@ -10,6 +10,7 @@
 #include "param_names.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
+#include "platform/core/type_builder.h"
 
 namespace {
 using namespace plat;

@@ -2,6 +2,7 @@
 
 #include "framework/camera/pav_winner_controller.h"
 #include "framework/level/level_fixture.h"
+#include "platform/screen/screen.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 
@@ -15,7 +16,7 @@ class WinnerControl : public LevelFixture {
  protected:
   void SetUp() override {
     LevelFixture::SetUp();
-    Input::Raw().SetScreenSize(540, 960);
+    Screen::SetSize(540, 960);
     Build({"Menu", "Level0", "Level1"});
     Boot();
     ASSERT_EQ(ActiveName(), "Level0");
