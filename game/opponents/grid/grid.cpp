@@ -8,6 +8,22 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/queries.h"
 
+namespace plat {
+
+void FieldTraits<tulvane::brindle::TerrainType>::Read(tulvane::brindle::TerrainType& v,
+                                                      const Json& j, FieldReader&) {
+  if (!j.is_object()) detail::WrongType("an object", j);
+  v.terrainMask = j.value("terrainMask", 0);
+  v.terrainPenalty = j.value("terrainPenalty", 0);
+}
+
+Json FieldTraits<tulvane::brindle::TerrainType>::Write(const tulvane::brindle::TerrainType& v,
+                                                       FieldWriter&) {
+  return Json{{"terrainMask", v.terrainMask}, {"terrainPenalty", v.terrainPenalty}};
+}
+
+}  // namespace plat
+
 namespace tulvane::brindle {
 
 PLAT_REGISTER(Grid);

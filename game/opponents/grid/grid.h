@@ -26,14 +26,8 @@ struct TerrainType {
 namespace plat {
 template <>
 struct FieldTraits<tulvane::brindle::TerrainType> {
-  static void Read(tulvane::brindle::TerrainType& v, const Json& j, FieldReader&) {
-    if (!j.is_object()) detail::WrongType("an object", j);
-    v.terrainMask = j.value("terrainMask", 0);
-    v.terrainPenalty = j.value("terrainPenalty", 0);
-  }
-  static Json Write(const tulvane::brindle::TerrainType& v, FieldWriter&) {
-    return Json{{"terrainMask", v.terrainMask}, {"terrainPenalty", v.terrainPenalty}};
-  }
+  static void Read(tulvane::brindle::TerrainType& v, const Json& j, FieldReader& r);
+  static Json Write(const tulvane::brindle::TerrainType& v, FieldWriter& w);
 };
 }  // namespace plat
 

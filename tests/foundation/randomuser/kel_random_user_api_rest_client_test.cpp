@@ -10,6 +10,7 @@
 #include "loopback_server.h"
 #include "param_names.h"
 #include "platform/core/object.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 #include "tls_server.h"
 

@@ -9,6 +9,7 @@
 #include "foundation/randomuser/kel_random_user_name_generator.h"
 #include "platform/core/asset.h"
 #include "platform/core/object.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 #include "platform/gfx/image.h"
 
@@ -18,6 +19,7 @@ using namespace plat;
 using namespace tulvane::randomuserapi;
 
 TEST(RandomUserNames, PrefixesAndRanges) {
+  World w;  // its generator
   Random::InitState(7);
   for (int i = 0; i < 50; ++i) {
     EXPECT_TRUE(
@@ -33,6 +35,7 @@ TEST(RandomUserNames, PrefixesAndRanges) {
 }
 
 TEST(RandomUserNames, FollowTheSeed) {
+  World w;
   auto names = [](std::uint64_t seed) {
     Random::InitState(seed);
     std::vector<std::string> out;

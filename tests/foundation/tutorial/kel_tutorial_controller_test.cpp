@@ -9,9 +9,11 @@
 
 #include "platform/core/log_capture.h"
 #include "platform/core/object.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/screen/screen.h"
 #include "platform/ui/canvas.h"
 
 namespace tutorial_test {
@@ -46,7 +48,7 @@ class Tutorial : public ::testing::Test {
   void SetUp() override {
     file_ = std::filesystem::temp_directory_path() /
             ("brindle-tutorial-" + std::to_string(::getpid()) + ".json");
-    Input::Raw().SetScreenSize(540, 960);
+    Screen::SetSize(540, 960);
   }
   void TearDown() override {
     EXPECT_EQ(w.ErrorCount(), 0) << "an error was raised in a callback";

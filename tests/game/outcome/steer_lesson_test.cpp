@@ -14,6 +14,7 @@
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/screen/screen.h"
 #include "platform/ui/rect_transform.h"
 
 namespace outcome_test {
@@ -27,7 +28,6 @@ using nlohmann::json;
 class SteerLessonTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Prefs::UseMemory();
     const char* assets = std::getenv("BRINDLE_ASSETS");
     std::ifstream in(std::string(assets ? assets : "assets") + "/scenes/level0.json");
     json level = json::parse(in);
@@ -42,11 +42,14 @@ class SteerLessonTest : public ::testing::Test {
     ASSERT_EQ(objects.size(), 4u) << "the level lost its lesson or start screen";
     file_ = std::filesystem::temp_directory_path() /
             ("brindle-lesson-" + std::to_string(::getpid()) + ".json");
+    db_ = std::filesystem::temp_directory_path() /
+          ("brindle-lesson-" + std::to_string(::getpid()) + ".db");
+    std::filesystem::remove(db_);
     std::ofstream(file_) << json{{"objects", objects}}.dump();
   }
   void TearDown() override {
     std::filesystem::remove(file_);
-    Prefs::UseMemory();
+    std::filesystem::remove(db_);
   }
 
   struct Run {
@@ -54,8 +57,10 @@ class SteerLessonTest : public ::testing::Test {
     SteerLesson* lesson = nullptr;
     UIManagement* ui = nullptr;
   };
+  // Each run opens the same store file, as the game does from run to run.
   void Start(Run& r) {
-    Input::Raw().SetScreenSize(540, 960);
+    Prefs::Open(db_.string());
+    Screen::SetSize(540, 960);
     SceneManager::LoadSceneFile(file_.string());
     r.lesson = r.w.FindObjectOfType<SteerLesson>();
     r.ui = r.w.FindObjectOfType<UIManagement>();
@@ -76,7 +81,7 @@ class SteerLessonTest : public ::testing::Test {
     return r.lesson->tutorial->btnOk->GetComponent<RectTransform>()->GetScreenRect().Center();
   }
 
-  std::filesystem::path file_;
+  std::filesystem::path file_, db_;
 };
 
 TEST_F(SteerLessonTest, ShowsOnceBeforeTheStartTapAndItsTapsDoNotStartTheRace) {
