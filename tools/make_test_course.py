@@ -382,6 +382,59 @@ def write(name, file, objects):
         f.write("\n")
 
 
+def steer_lesson():
+    """The first level's one lesson before the start tap: "drag to steer",
+    with a hand over the road. Its canvas lies above the start screen's; the
+    lesson hides the start screen while it shows and is shown once."""
+    hand_colour = [1.0, 0.86, 0.72, 1]
+    button = lambda name, text, anchor, position: {
+        "name": name, "components": [rect(anchor, anchor, (150, 64), position),
+                                     {"type": "Image", "fields": {"color": [0.2, 0.55, 0.95, 1]}},
+                                     {"type": "Button"}],
+        "children": [label("Text", text, 30, (0, 0), (1, 1), bold=True)]}
+    panel = {"name": "Info Panel",
+             "components": [rect((0.5, 0.5), (0.5, 0.5), (480, 260)),
+                            {"type": "Image", "fields": {"color": [0.08, 0.1, 0.16, 0.85]}}],
+             "children": [label("Title", "", 36, (0, 1), (1, 1), (0, 60), (0, -40), bold=True),
+                          label("Info", "", 28, (0, 0.3), (1, 0.8), (-30, 0)),
+                          button("OK", "OK", (0.5, 0), (-85, 50)),
+                          button("Quit", "Skip", (0.5, 0), (85, 50))]}
+    hand = {"name": "Hand", "components": [rect((0.5, 0.5), (0.5, 0.5), (70, 90))],
+            "children": [{"name": "Palm", "components": [rect((0.5, 0), (0.5, 0), (64, 56), (0, 28)),
+                                                         {"type": "Image", "fields": {"color": hand_colour,
+                                                                                      "raycastTarget": False}}]},
+                         {"name": "Finger", "components": [rect((0.5, 1), (0.5, 1), (20, 44), (-12, -22)),
+                                                           {"type": "Image", "fields": {"color": hand_colour,
+                                                                                        "raycastTarget": False}}]}]}
+    road = {"name": "Road Target", "components": [rect((0.1, 0.08), (0.9, 0.5)),
+                                                  {"type": "Image", "fields": {"color": [1, 1, 1, 0.08]}}],
+            "children": [{"name": "Hand Point", "components": [rect((0.5, 0.45), (0.5, 0.45), (0, 0))]}]}
+    info_point = {"name": "Info Point", "components": [rect((0.5, 0.78), (0.5, 0.78), (0, 0))]}
+    step = {"id": "Steer", "target": {"component": "Tutorial Canvas/Panel/Road Target", "type": "RectTransform"},
+            "indicatorPoint": {"component": "Tutorial Canvas/Panel/Road Target/Hand Point", "type": "RectTransform"},
+            "pnlInfoPoint": {"component": "Tutorial Canvas/Panel/Info Point", "type": "RectTransform"}}
+    panel_path = "Tutorial Canvas/Panel"
+    return [{"name": "Tutorial Canvas",
+             "components": [{"type": "Canvas", "fields": {"referenceResolution": [540, 960], "sortingOrder": 5}},
+                            {"type": "SteerLesson",
+                             "fields": {"tutorial": {"component": panel_path, "type": "KelTutorialController"},
+                                        "ui": {"component": "UI", "type": "UIManagement"}}}],
+             "children": [{"name": "Panel",
+                           "components": [rect((0, 0), (1, 1)),
+                                          {"type": "KelTutorialController", "fields": {
+                                              "tutorialItemDefinitions": [step],
+                                              "pnlInfo": {"component": panel_path + "/Info Panel", "type": "RectTransform"},
+                                              "btnOk": {"component": panel_path + "/Info Panel/OK", "type": "Button"},
+                                              "btnQuit": {"component": panel_path + "/Info Panel/Quit", "type": "Button"},
+                                              "txtInfo": {"component": panel_path + "/Info Panel/Info", "type": "Text"},
+                                              "txtTitle": {"component": panel_path + "/Info Panel/Title", "type": "Text"},
+                                              "indicator": {"component": panel_path + "/Hand", "type": "RectTransform"}}}],
+                           "children": [road, info_point, panel, hand]},
+                          {"name": "Steer Item",
+                           "components": [{"type": "KelTutorialItemIdentifier", "fields": {"id": "Steer"}},
+                                          {"type": "KelTutorialItem", "fields": {"text": "Drag to steer"}}]}]}]
+
+
 def difficulty_params(difficulty):
     """What a difficulty asks of a level, from 0 (the first) up: more and wider
     wide gaps, less spare material, more, faster opponents with a longer head
@@ -475,7 +528,7 @@ def write_level(n, seed, out=None):
     write_json(c["opponent_settings"], opponent_movement(c["opponent_speed"]))
     write_json(f"settings/level{n}.json", level_settings(n))
     name = f"Level{n}"
-    objects = course(c, f"settings/level{n}.json")
+    objects = course(c, f"settings/level{n}.json") + (steer_lesson() if n == 0 else [])
     if out:
         with open(out, "w") as f:
             json.dump({"scene": name, "objects": objects}, f, indent=1)

@@ -1,11 +1,11 @@
 #include "autopilot.h"
 
-#include <polyclipping/clipper.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <polyclipping/clipper.hpp>
 
+#include "foundation/tutorial/kel_tutorial_controller.h"
 #include "framework/level/pav_level_manager.h"
 #include "game/curl/curl_mesh_generator.h"
 #include "game/outcome/ui_management.h"
@@ -26,11 +26,12 @@ namespace {
 using namespace plat;
 using namespace tulvane::brindle;
 
-constexpr float kLookAhead = 9.0f;      // how far ahead surface counts when picking a lane
-constexpr float kThrowRange = 13.0f;    // a thrown curl flies about this far before it lands
-constexpr int kThrowCooldown = 45;      // frames between throws
-constexpr float kJumpableGap = 2.8f;    // an empty curl clears narrower gaps
-constexpr int kLookFrames = 30;         // how long it looks at a button before tapping it
+constexpr float kLookAhead = 9.0f;     // how far ahead surface counts when picking a lane
+constexpr float kThrowRange = 13.0f;   // a thrown curl flies about this far before it lands
+constexpr int kThrowCooldown = 45;     // frames between throws
+constexpr float kJumpableGap = 2.8f;   // an empty curl clears narrower gaps
+constexpr int kLookFrames = 30;        // how long it looks at a button before tapping it
+constexpr int kLessonReadFrames = 20;  // and how much longer at a lesson's target
 
 // Remaining surface in a strip 1.2 wide round lane x, from z0 to z1.
 double SurfaceIn(const DestructibleTerrain& t, float x, float z0, float z1) {
@@ -50,8 +51,13 @@ double SurfaceIn(const DestructibleTerrain& t, float x, float z0, float z1) {
 }
 }  // namespace
 
-Button* Autopilot::WaitingButton(World& world) const {
+Component* Autopilot::WaitingButton(World& world) const {
   auto usable = [](Button* b) { return b && b->IsInteractable() ? b : nullptr; };
+  for (auto* tutorial : world.FindObjectsOfType<tulvane::tutorial::KelTutorialController>()) {
+    if (!tutorial->Obj().ActiveInHierarchy()) continue;
+    if (Button* ok = usable(tutorial->btnOk.Get())) return ok;
+    if (RectTransform* target = tutorial->AwaitedTarget()) return target;
+  }
   if (auto* levels = world.FindObjectOfType<tulvane::hypercasual::PavLevelManager>()) {
     if (levels->IsLoadingLevel()) return nullptr;
     Object* panel = levels->levelEndCanvas.Get();
@@ -75,7 +81,7 @@ bool Autopilot::PressButtons(World& world, InputState& input) {
     waitingFor_ = nullptr;
     return true;
   }
-  Button* button = WaitingButton(world);
+  Component* button = WaitingButton(world);
   if (button != waitingFor_.Get()) {
     waitingFor_ = button;
     lookFrames_ = 0;
@@ -87,7 +93,9 @@ bool Autopilot::PressButtons(World& world, InputState& input) {
     held_ = false;
     return true;
   }
-  if (++lookFrames_ < kLookFrames) return true;
+  // A lesson's target is looked at a little longer than a button: its text is read first.
+  int look = button->GetComponent<Button>() ? kLookFrames : kLookFrames + kLessonReadFrames;
+  if (++lookFrames_ < look) return true;
   auto* rect = button->GetComponent<RectTransform>();
   tapAt_ = rect ? rect->GetScreenRect().Center()
                 : Vec2(Screen::Width() * 0.5f, Screen::Height() * 0.5f);
@@ -109,7 +117,8 @@ void Autopilot::ForgetCourse() {
 void Autopilot::FindCourse(World& world) {
   if (courseFound_) return;
   courseFound_ = true;
-  for (DestructibleTerrain* t : world.FindObjectsOfType<DestructibleTerrain>()) terrains_.emplace_back(t);
+  for (DestructibleTerrain* t : world.FindObjectsOfType<DestructibleTerrain>())
+    terrains_.emplace_back(t);
   for (BoxCollider* b : world.FindObjectsOfType<BoxCollider>()) {
     if (b->Obj().Layer() != Layers::Road || b->IsTrigger()) continue;
     float half = 0.5f * b->Size().z * b->Tf().LossyScale().z;
@@ -144,7 +153,8 @@ float Autopilot::ChooseLane(World& world, Vec3 at) {
 int Autopilot::RingsToKeep(World& world, Vec3 at) {
   FindCourse(world);
   // Over a gap the curl is the bridge: all of it is needed.
-  bool onRoad = std::any_of(roads_.begin(), roads_.end(), [&](auto r) { return r.first <= at.z && at.z <= r.second; });
+  bool onRoad = std::any_of(roads_.begin(), roads_.end(),
+                            [&](auto r) { return r.first <= at.z && at.z <= r.second; });
   if (!roads_.empty() && !onRoad) return std::numeric_limits<int>::max() / 2;
   // The first gap ahead: the end of the stretch under (or before) the racer
   // to the start of the next one.
@@ -212,7 +222,8 @@ void Autopilot::Feed(World& world, InputState& input) {
   if (frame_++ % 4 == 0 || paused) target_ = pc->DetectOpponentInFront();
   PlayerController* target = target_.Get();
   bool inRange = target && glm::length(target->Tf().Position() - at) < kThrowRange;
-  bool ready = inRange && cooldownFrames_ == 0 && state != GameState::Jump && state != GameState::Hit;
+  bool ready =
+      inRange && cooldownFrames_ == 0 && state != GameState::Jump && state != GameState::Hit;
   if (paused || (ready && rings > 2 && RingsToKeep(world, at) == 0)) {
     input.PointerUp({pressX_, h * 0.3f});
     held_ = false;

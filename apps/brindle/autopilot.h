@@ -4,7 +4,8 @@
 // (press, drag sideways, lift), so a headless run plays the course as a
 // person would. Between races it taps the buttons the game waits for (the
 // start screen, then next after a win or retry after a loss) at their
-// rectangles on the screen, so a run plays level after level.
+// rectangles on the screen, so a run plays level after level. A tutorial
+// is followed as a person would: OK, then a tap on each step's target.
 
 #include <vector>
 
@@ -14,6 +15,7 @@
 
 namespace plat {
 class Button;
+class Component;
 class InputState;
 class World;
 }  // namespace plat
@@ -31,8 +33,9 @@ class Autopilot {
   void Feed(plat::World& world, plat::InputState& input);
 
  private:
-  // The button the game waits for now, if any.
-  plat::Button* WaitingButton(plat::World& world) const;
+  // The button the game waits for now, if any, or the rectangle an open
+  // tutorial waits for a tap in.
+  plat::Component* WaitingButton(plat::World& world) const;
   // Taps buttons; true while it is busy with one (no racing then).
   bool PressButtons(plat::World& world, plat::InputState& input);
   // A new level: what was read of the last course is dropped.
@@ -62,7 +65,7 @@ class Autopilot {
   plat::Handle scene_{};
   // A button is tapped after a short look at it, as a person would: the
   // frames it has been waiting, and whether the tap's press is down.
-  plat::Ref<plat::Button> waitingFor_;
+  plat::Ref<plat::Component> waitingFor_;
   int lookFrames_ = 0;
   bool tapDown_ = false;
   plat::Vec2 tapAt_{0};

@@ -3,6 +3,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <limits>
 #include <stdexcept>
 
 #include "platform/core/log.h"
@@ -30,6 +31,23 @@ PixelImage PixelImage::ReadPng(const std::string& path) {
   if (!data) return {};
   img.rgba.assign(data, data + static_cast<std::size_t>(img.width) * img.height * 4);
   stbi_image_free(data);
+  return img;
+}
+
+PixelImage PixelImage::Decode(std::string_view bytes, long maxPixels) {
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+    return {};
+  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+  int len = static_cast<int>(bytes.size());
+  int w = 0, h = 0, channels = 0;
+  // The size is read first, so a small file cannot make a huge allocation.
+  if (!stbi_info_from_memory(data, len, &w, &h, &channels)) return {};
+  if (w <= 0 || h <= 0 || static_cast<long>(w) * h > maxPixels) return {};
+  PixelImage img;
+  stbi_uc* pixels = stbi_load_from_memory(data, len, &img.width, &img.height, &channels, 4);
+  if (!pixels) return {};
+  img.rgba.assign(pixels, pixels + static_cast<std::size_t>(img.width) * img.height * 4);
+  stbi_image_free(pixels);
   return img;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -22,6 +23,9 @@ struct PixelImage {
   // The image in a PNG file (any channel count, widened to RGBA8); empty
   // when the file is missing or not a PNG.
   static PixelImage ReadPng(const std::string& path);
+  // A PNG or JPEG held in memory, widened to RGBA8; empty when the bytes
+  // are not such an image or it is larger than `maxPixels`.
+  static PixelImage Decode(std::string_view bytes, long maxPixels = 4096L * 4096L);
 };
 
 }  // namespace plat

@@ -110,6 +110,19 @@ std::string CheckUrl(std::string_view url, const std::vector<std::string>& allow
   return {};
 }
 
+std::string UrlHost(std::string_view url) {
+  auto sep = url.find("://");
+  if (sep == std::string_view::npos) return {};
+  std::string_view rest = url.substr(sep + 3);
+  std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+  if (auto at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+  if (!authority.empty() && authority[0] == '[') {
+    auto close = authority.find(']');
+    return close == std::string_view::npos ? std::string{} : Lower(authority.substr(1, close - 1));
+  }
+  return Lower(authority.substr(0, authority.find(':')));
+}
+
 // The worker thread and what it shares with the owner. Everything under
 // `mutex` is touched by both; the rest only by the worker.
 struct HttpClient::Worker {
@@ -186,6 +199,9 @@ struct HttpClient::Worker {
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, schemes.c_str());
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, schemes.c_str());
     curl_easy_setopt(e, CURLOPT_USERAGENT, "brindle");
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!r.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, r.caFile.c_str());
     for (const std::string& h : r.headers) t.headers = curl_slist_append(t.headers, h.c_str());
     if (t.headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
     if (r.method == HttpMethod::Post) {

@@ -41,6 +41,10 @@ struct HttpRequest {
   std::size_t maxResponseBytes = std::size_t{1} << 20;
   // Lower case. Redirects are not followed, so these hold for the whole exchange.
   std::vector<std::string> allowedSchemes{"http", "https"};
+  // A PEM file of the certificate authorities to trust instead of the
+  // system's (a private server, a test's own certificate); empty: the system's.
+  // Peers are always verified.
+  std::string caFile;
 };
 
 enum class HttpError {
@@ -69,6 +73,9 @@ using HttpCallback = std::function<void(const HttpResponse&)>;
 // Empty when `url` is an absolute address with one of the allowed schemes
 // (compared without regard to case) and a host; otherwise what is wrong.
 std::string CheckUrl(std::string_view url, const std::vector<std::string>& allowedSchemes);
+// The host of an absolute address, lower case, without user, port or
+// brackets; empty when there is none.
+std::string UrlHost(std::string_view url);
 
 class HttpClient {
  public:

@@ -337,7 +337,8 @@ INSTANTIATE_TEST_SUITE_P(Build, NextScene,
                                            NextCase{"Level1", "Level2"},
                                            NextCase{"Level2", "Level3"},
                                            NextCase{"Level7", "Level0"},
-                                           NextCase{"CameraFollowDemo", "Level0"}),  // the last of the build
+                                           NextCase{"CameraFollowDemo", "GridPathDemo"},
+                                           NextCase{"GridPathDemo", "Level0"}),  // the last of the build
                          [](const auto& info) { return std::string(info.param.from); });
 
 }  // namespace
