@@ -521,6 +521,11 @@ def write_json(path, data):
         f.write("\n")
 
 
+def level_objects(n, c):
+    """The objects of level n's scene; the first level has the steer lesson."""
+    return course(c, f"settings/level{n}.json") + (steer_lesson() if n == 0 else [])
+
+
 def write_level(n, seed, out=None):
     """Generates level n (its difficulty) and writes its scene and settings."""
     c = generate(seed, n)
@@ -528,7 +533,7 @@ def write_level(n, seed, out=None):
     write_json(c["opponent_settings"], opponent_movement(c["opponent_speed"]))
     write_json(f"settings/level{n}.json", level_settings(n))
     name = f"Level{n}"
-    objects = course(c, f"settings/level{n}.json") + (steer_lesson() if n == 0 else [])
+    objects = level_objects(n, c)
     if out:
         with open(out, "w") as f:
             json.dump({"scene": name, "objects": objects}, f, indent=1)

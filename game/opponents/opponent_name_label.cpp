@@ -19,6 +19,11 @@ struct NameStream {
 PLAT_REGISTER(OpponentNameLabel);
 
 void OpponentNameLabel::Awake() {
+  // A label that already carries a name (a saved state loaded again) keeps it.
+  if (label && !label->text.empty()) {
+    displayName_ = label->text;
+    return;
+  }
   NameStream& names = GetWorld().Local<NameStream>();
   if (!names.seeded) {
     plat::Rng peek = plat::Random::Global();

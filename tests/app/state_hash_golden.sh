@@ -6,7 +6,7 @@
 # alters the course's behaviour on purpose (levels, opponents, water, ...).
 set -euo pipefail
 bin=$1
-golden=5dc81072d73b370d
+golden=da99d6bcc9dba206
 if [[ ${BRINDLE_GOLDEN_HASH:-0} != 1 ]]; then
   echo "golden hash is checked in the default build only"
   exit 77

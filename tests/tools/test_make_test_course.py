@@ -125,7 +125,7 @@ class ShippedScenes(unittest.TestCase):
             c = gen.generate(seed, n)
             c["opponent_settings"] = f"settings/level{n}_opponents.json"
             shipped = json.loads(self.read(f"scenes/level{n}.json"))
-            self.assertEqual(shipped["objects"], json.loads(json.dumps(gen.course(c, f"settings/level{n}.json"))),
+            self.assertEqual(shipped["objects"], json.loads(json.dumps(gen.level_objects(n, c))),
                              f"Level{n}: run tools/make_test_course.py")
             speed = json.loads(self.read(c["opponent_settings"]))["fields"]["speed"]
             self.assertEqual(speed, c["opponent_speed"])
