@@ -21,9 +21,11 @@
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/gfx/gfx.h"
+#include "platform/gfx/gizmo_overlay.h"
 #include "platform/input/input.h"
 #include "platform/input/input_script.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/gizmos.h"
 #include "platform/render/primitives.h"
 #include "platform/scene/dump.h"
 #include "platform/scene/loader.h"
@@ -201,6 +203,17 @@ int main(int argc, char** argv) {
     renderer->AddOverlay([&](int w, int h) {
       if (statsShown()) statsOverlay->Draw(*renderer, frameMs, w, h);
     });
+  }
+  // Gizmos cost nothing unless asked for: no overlay, nobody asked to draw.
+  std::unique_ptr<plat::GizmoOverlay> gizmoOverlay;
+  if (renderer && opt.gizmos) {
+    plat::Gizmos::SetEnabled(true);
+    try {
+      gizmoOverlay = std::make_unique<plat::GizmoOverlay>(*renderer, plat::AssetDatabase::Resolve("shaders"));
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "brindle: %s\n", e.what());
+      return 2;
+    }
   }
   auto wallStart = std::chrono::steady_clock::now();
   auto last = wallStart;
