@@ -11,6 +11,7 @@
 #include "autopilot.h"
 #include "game/sound/game_sounds.h"
 #include "foundation/analytics/analytics_settings.h"
+#include "foundation/logviewer/kel_log_viewer.h"
 #include "framework/level/pav_boot.h"
 #include "options.h"
 #include "platform/audio/audio.h"
@@ -225,6 +226,8 @@ int main(int argc, char** argv) {
     double frameTime = dt;
     if (window) {
       window->PollEvents(world, plat::Input::Raw());
+      for (int key : window->TakeFunctionKeys())
+        if (key == 2) tulvane::KelLogViewer::ToggleIn(world);
       if (world.QuitRequested()) break;
       // Out of focus the game stops: no frames, the mixer and the device hold.
       if (!window->Focused()) {

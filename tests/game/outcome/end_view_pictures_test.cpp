@@ -65,8 +65,9 @@ class ViewPictures : public ::testing::Test {
   PixelImage Picture(const char* name) {
     renderer_->Render(world_, kW, kH);
     PixelImage img = renderer_->ReadPixels();
-    if (const char* dir = std::getenv("BRINDLE_WRITE_VIEW_PICTURES"))
+    if (const char* dir = std::getenv("BRINDLE_WRITE_VIEW_PICTURES")) {
       EXPECT_TRUE(img.WritePng(std::string(dir) + "/" + name));
+    }
     return img;
   }
   void Result(bool won) {
