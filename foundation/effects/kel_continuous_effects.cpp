@@ -11,7 +11,8 @@ PLAT_REGISTER(KelContinuousCanvasGroupFadeInOutEffect);
 PLAT_REGISTER(KelContinuousRotater);
 PLAT_REGISTER(KelContinuousBlobLightProjector);
 
-void KelContinuousCanvasGroupFadeInOutEffect::Declare(plat::TypeBuilder<KelContinuousCanvasGroupFadeInOutEffect>& t) {
+void KelContinuousCanvasGroupFadeInOutEffect::Declare(
+    plat::TypeBuilder<KelContinuousCanvasGroupFadeInOutEffect>& t) {
   t.Field("fadeInDuration", &KelContinuousCanvasGroupFadeInOutEffect::fadeInDuration)
       .Range(0, 3600)
       .Field("fadeOutDuration", &KelContinuousCanvasGroupFadeInOutEffect::fadeOutDuration)
@@ -58,7 +59,9 @@ void KelContinuousCanvasGroupFadeInOutEffect::OnDestroy() {
   }
 }
 
-void KelContinuousRotater::Update() { Tf().Rotate(axis, angle, plat::Space::kSelf); }
+void KelContinuousRotater::Update() {
+  Tf().Rotate(axis, angle, plat::Space::kSelf);
+}
 
 void KelContinuousBlobLightProjector::Update() {
   plat::Transform& t = Tf();

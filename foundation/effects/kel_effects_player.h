@@ -14,8 +14,7 @@ class KelEffectsPlayer : public plat::Component {
   plat::Ref<plat::Object> effects;
 
   static void Declare(plat::TypeBuilder<KelEffectsPlayer>& t) {
-    t.Field("effects", &KelEffectsPlayer::effects)
-        .Method("Play", &KelEffectsPlayer::Play);
+    t.Field("effects", &KelEffectsPlayer::effects).Method("Play", &KelEffectsPlayer::Play);
   }
 
   virtual void Play();

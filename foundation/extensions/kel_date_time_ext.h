@@ -11,9 +11,15 @@ class KelDateTimeExt {
  public:
   using DateTime = data::KelDateTime;
   static bool IsSameYear(const DateTime& a, const DateTime& b) { return a.Year() == b.Year(); }
-  static bool IsSameMonth(const DateTime& a, const DateTime& b) { return IsSameYear(a, b) && a.Month() == b.Month(); }
-  static bool IsSameDay(const DateTime& a, const DateTime& b) { return IsSameMonth(a, b) && a.Day() == b.Day(); }
-  static bool IsSameHour(const DateTime& a, const DateTime& b) { return IsSameDay(a, b) && a.Hour() == b.Hour(); }
+  static bool IsSameMonth(const DateTime& a, const DateTime& b) {
+    return IsSameYear(a, b) && a.Month() == b.Month();
+  }
+  static bool IsSameDay(const DateTime& a, const DateTime& b) {
+    return IsSameMonth(a, b) && a.Day() == b.Day();
+  }
+  static bool IsSameHour(const DateTime& a, const DateTime& b) {
+    return IsSameDay(a, b) && a.Hour() == b.Hour();
+  }
   static bool IsSameMinute(const DateTime& a, const DateTime& b) {
     return IsSameHour(a, b) && a.Minute() == b.Minute();
   }

@@ -3,8 +3,8 @@
 // preferences lives in tulvane::data):
 //
 //   extensions::KelEnumExt::HasFlags(Unlocks::All, {Unlocks::Hats, Unlocks::Boots})  -> true
-//   extensions::KelEnumExt::GetAttribute<Tooltip>(Unlocks::Hats)                     -> Tooltip{...}
-//   extensions::KelEnumExt::ToString(Unlocks::Hats)                                  -> "Hats"
+//   extensions::KelEnumExt::GetAttribute<Tooltip>(Unlocks::Hats)                     ->
+//   Tooltip{...} extensions::KelEnumExt::ToString(Unlocks::Hats) -> "Hats"
 //
 // An attribute of an enum member is declared in a table beside the enum's
 // name table (C++ has no attributes that code can read back):
@@ -25,7 +25,7 @@ class KelEnumExt {
  public:
   // Every flag of the list is set in src; true for an empty list.
   template <class E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   static bool HasFlags(E src, std::initializer_list<E> flags) {
     for (E f : flags)
       if ((Bits(src) & Bits(f)) != Bits(f)) return false;
@@ -33,7 +33,7 @@ class KelEnumExt {
   }
   // At least one flag of the list is set in src; false for an empty list.
   template <class E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   static bool HasAnyFlag(E src, std::initializer_list<E> flags) {
     for (E f : flags)
       if ((Bits(src) & Bits(f)) != 0) return true;
@@ -41,10 +41,13 @@ class KelEnumExt {
   }
   // The attribute of type T declared for the member src, or none.
   template <class T, class E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   static std::optional<T> GetAttribute(E src) {
-    if constexpr (requires { KelEnumAttributesOf(static_cast<E*>(nullptr), static_cast<T*>(nullptr)); }) {
-      for (const auto& [member, attribute] : KelEnumAttributesOf(static_cast<E*>(nullptr), static_cast<T*>(nullptr)))
+    if constexpr (requires {
+                    KelEnumAttributesOf(static_cast<E*>(nullptr), static_cast<T*>(nullptr));
+                  }) {
+      for (const auto& [member, attribute] :
+           KelEnumAttributesOf(static_cast<E*>(nullptr), static_cast<T*>(nullptr)))
         if (member == src) return attribute;
     }
     return std::nullopt;
@@ -69,8 +72,8 @@ class KelEnumExt {
 }  // namespace tulvane::extensions
 
 // The attributes of type T of some members of enum E, in E's own namespace.
-#define KEL_ENUM_ATTRIBUTES(E, T, ...)                                                  \
-  [[maybe_unused]] inline const auto& KelEnumAttributesOf(E*, T*) {                     \
-    static const std::initializer_list<std::pair<E, T>> table = {__VA_ARGS__};          \
-    return table;                                                                       \
+#define KEL_ENUM_ATTRIBUTES(E, T, ...)                                         \
+  [[maybe_unused]] inline const auto& KelEnumAttributesOf(E*, T*) {            \
+    static const std::initializer_list<std::pair<E, T>> table = {__VA_ARGS__}; \
+    return table;                                                              \
   }

@@ -24,9 +24,12 @@ int KelStringExt::IndexOfNth(const std::string* src, char value, int startIndex,
   if (!src) throw KelArgumentError("value", "Value cannot be null.");
   int length = static_cast<int>(src->size());
   if (startIndex < 0 || startIndex > length)
-    throw KelArgumentError("startIndex", "Index was out of range. Must be non-negative and less than the size of the collection");
+    throw KelArgumentError(
+        "startIndex",
+        "Index was out of range. Must be non-negative and less than the size of the collection");
   if (n < 0 || length - n < startIndex)
-    throw KelArgumentError("n", "n must be positive and count must refer to a location within the string.");
+    throw KelArgumentError(
+        "n", "n must be positive and count must refer to a location within the string.");
   if (n == 0 || startIndex == length) return -1;
   int seen = 0;
   for (int i = startIndex; i < length; ++i)
@@ -35,13 +38,16 @@ int KelStringExt::IndexOfNth(const std::string* src, char value, int startIndex,
 }
 
 bool KelStringExt::IsNullOrWhiteSpace(const std::string* s) {
-  return !s || std::all_of(s->begin(), s->end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+  return !s || std::all_of(s->begin(), s->end(),
+                           [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
 }
 
 namespace extensions::richtext {
 
 std::string KelStringExt::ToColor(std::string_view s, plat::Vec4 color) {
-  auto byte = [](float c) { return static_cast<int>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
+  auto byte = [](float c) {
+    return static_cast<int>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
+  };
   char hex[8];
   std::snprintf(hex, sizeof hex, "%02X%02X%02X", byte(color.x), byte(color.y), byte(color.z));
   return Tag("color", std::string("#") + hex, s);

@@ -18,7 +18,8 @@ namespace tulvane {
 class KelArgumentError : public plat::Error {
  public:
   KelArgumentError(std::string paramName, const std::string& message)
-      : plat::Error(message + " (Parameter '" + paramName + "')"), paramName_(std::move(paramName)) {}
+      : plat::Error(message + " (Parameter '" + paramName + "')"),
+        paramName_(std::move(paramName)) {}
   const std::string& ParamName() const { return paramName_; }
 
  private:
@@ -36,8 +37,12 @@ class KelStringExt {
   // The line break of this platform.
   static constexpr std::string_view kNewLine = "\n";
 
-  static std::string AppendNewLineEnd(std::string_view src) { return std::string(src) + std::string(kNewLine); }
-  static std::string AppendNewLineStart(std::string_view src) { return std::string(kNewLine) + std::string(src); }
+  static std::string AppendNewLineEnd(std::string_view src) {
+    return std::string(src) + std::string(kNewLine);
+  }
+  static std::string AppendNewLineStart(std::string_view src) {
+    return std::string(kNewLine) + std::string(src);
+  }
   static int IndexOfFirstDigit(std::string_view src);
   static int IndexOfFirstLetter(std::string_view src);
   // The n-th occurrence (1 is the first) of `value` at or after startIndex;
@@ -45,8 +50,12 @@ class KelStringExt {
   // a missing src, a startIndex outside [0, length] or an n below 0 or
   // reaching past the end.
   static int IndexOfNth(const std::string* src, char value, int startIndex, int n);
-  static int IndexOfNth(const std::string* src, char value, int n) { return IndexOfNth(src, value, 0, n); }
-  static int IndexOfNth(const std::string& src, char value, int n) { return IndexOfNth(&src, value, 0, n); }
+  static int IndexOfNth(const std::string* src, char value, int n) {
+    return IndexOfNth(src, value, 0, n);
+  }
+  static int IndexOfNth(const std::string& src, char value, int n) {
+    return IndexOfNth(&src, value, 0, n);
+  }
   static int IndexOfNth(const std::string& src, char value, int startIndex, int n) {
     return IndexOfNth(&src, value, startIndex, n);
   }
@@ -57,7 +66,9 @@ class KelStringExt {
   static bool IsNotWhitespace(std::string_view s) { return !IsWhitespace(s); }
   static bool IsEmptyOrWhitespace(std::string_view s) { return IsEmpty(s) || IsWhitespace(s); }
   static bool IsNotEmptyOrWhitespace(std::string_view s) { return !IsEmptyOrWhitespace(s); }
-  static bool IsBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+  static bool IsBlank(std::string_view s) {
+    return s.find_first_not_of(' ') == std::string_view::npos;
+  }
   static bool IsNotBlank(std::string_view s) { return !IsBlank(s); }
   static bool IsNullOrBlank(const std::string* s) { return !s || IsBlank(*s); }
   static bool IsNotNullOrBlank(const std::string* s) { return !IsNullOrBlank(s); }
@@ -78,24 +89,44 @@ class KelStringExt {
   static std::string ToSuperscript(std::string_view s) { return Wrap("sup", s); }
   // "<color=#RRGGBB>" in upper-case hexadecimal; alpha is not written.
   static std::string ToColor(std::string_view s, plat::Vec4 color);
-  static std::string ToColor(std::string_view s, std::string_view text) { return Tag("color", text, s); }
-  static std::string ToPosition(std::string_view s, float number) { return Tag("pos", Number(number), s); }
-  static std::string ToPosition(std::string_view s, std::string_view text) { return Tag("pos", text, s); }
+  static std::string ToColor(std::string_view s, std::string_view text) {
+    return Tag("color", text, s);
+  }
+  static std::string ToPosition(std::string_view s, float number) {
+    return Tag("pos", Number(number), s);
+  }
+  static std::string ToPosition(std::string_view s, std::string_view text) {
+    return Tag("pos", text, s);
+  }
   static std::string ToSize(std::string_view s, float v) { return Tag("size", Number(v), s); }
   static std::string ToSize(std::string_view s, int v) { return Tag("size", std::to_string(v), s); }
-  static std::string ToSize(std::string_view s, std::string_view text) { return Tag("size", text, s); }
-  static std::string ToSizeIncrement(std::string_view s, float v) { return Tag("size", "+" + Number(v), s); }
-  static std::string ToSizeIncrement(std::string_view s, int v) { return Tag("size", "+" + std::to_string(v), s); }
+  static std::string ToSize(std::string_view s, std::string_view text) {
+    return Tag("size", text, s);
+  }
+  static std::string ToSizeIncrement(std::string_view s, float v) {
+    return Tag("size", "+" + Number(v), s);
+  }
+  static std::string ToSizeIncrement(std::string_view s, int v) {
+    return Tag("size", "+" + std::to_string(v), s);
+  }
   static std::string ToSizeIncrement(std::string_view s, std::string_view t) {
     return Tag("size", "+" + std::string(t), s);
   }
-  static std::string ToSizeDecrement(std::string_view s, float v) { return Tag("size", "-" + Number(v), s); }
-  static std::string ToSizeDecrement(std::string_view s, int v) { return Tag("size", "-" + std::to_string(v), s); }
+  static std::string ToSizeDecrement(std::string_view s, float v) {
+    return Tag("size", "-" + Number(v), s);
+  }
+  static std::string ToSizeDecrement(std::string_view s, int v) {
+    return Tag("size", "-" + std::to_string(v), s);
+  }
   static std::string ToSizeDecrement(std::string_view s, std::string_view t) {
     return Tag("size", "-" + std::string(t), s);
   }
-  static std::string ToSizePercent(std::string_view s, float v) { return Tag("size", Number(v) + "%", s); }
-  static std::string ToSizePercent(std::string_view s, int v) { return Tag("size", std::to_string(v) + "%", s); }
+  static std::string ToSizePercent(std::string_view s, float v) {
+    return Tag("size", Number(v) + "%", s);
+  }
+  static std::string ToSizePercent(std::string_view s, int v) {
+    return Tag("size", std::to_string(v) + "%", s);
+  }
   static std::string ToSizePercent(std::string_view s, std::string_view t) {
     return Tag("size", std::string(t) + "%", s);
   }
@@ -107,7 +138,8 @@ class KelStringExt {
     return "<" + std::string(tag) + ">" + std::string(s) + "</" + std::string(tag) + ">";
   }
   static std::string Tag(std::string_view tag, std::string_view value, std::string_view s) {
-    return "<" + std::string(tag) + "=" + std::string(value) + ">" + std::string(s) + "</" + std::string(tag) + ">";
+    return "<" + std::string(tag) + "=" + std::string(value) + ">" + std::string(s) + "</" +
+           std::string(tag) + ">";
   }
   // The shortest text that reads back as the same float ("1.5", "12").
   static std::string Number(float v);

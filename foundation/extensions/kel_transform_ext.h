@@ -11,10 +11,10 @@ namespace tulvane {
 
 class KelTransformExt {
  public:
-#define KEL_TF_ONE_(Op, Comp)                                                        \
-  static plat::Transform& Op##Position##Comp(plat::Transform& t, float v) {          \
-    t.SetPosition(KelVector3Ext::Op##Comp(t.Position(), v));                         \
-    return t;                                                                        \
+#define KEL_TF_ONE_(Op, Comp)                                               \
+  static plat::Transform& Op##Position##Comp(plat::Transform& t, float v) { \
+    t.SetPosition(KelVector3Ext::Op##Comp(t.Position(), v));                \
+    return t;                                                               \
   }
 #define KEL_TF_TWO_(Op, Comp)                                                        \
   static plat::Transform& Op##Position##Comp(plat::Transform& t, float a, float b) { \
@@ -24,8 +24,10 @@ class KelTransformExt {
   static plat::Transform& Op##Position##Comp(plat::Transform& t, plat::Vec2 v) {     \
     return Op##Position##Comp(t, v.x, v.y);                                          \
   }
-#define KEL_TF_FAMILY_(Op) \
-  KEL_TF_ONE_(Op, X) KEL_TF_ONE_(Op, Y) KEL_TF_ONE_(Op, Z) KEL_TF_TWO_(Op, XY) KEL_TF_TWO_(Op, XZ) KEL_TF_TWO_(Op, YZ)
+#define KEL_TF_FAMILY_(Op)                                                      \
+  KEL_TF_ONE_(Op, X)                                                            \
+  KEL_TF_ONE_(Op, Y) KEL_TF_ONE_(Op, Z) KEL_TF_TWO_(Op, XY) KEL_TF_TWO_(Op, XZ) \
+      KEL_TF_TWO_(Op, YZ)
   KEL_TF_FAMILY_(Set)
   KEL_TF_FAMILY_(Increase)
   KEL_TF_FAMILY_(Decrease)
@@ -58,7 +60,9 @@ class KelTransformExt {
     return ResetLocalScale(ResetLocalRotation(ResetPosition(t)));
   }
   // The direct children in order: a view, not a copy.
-  static std::span<plat::Transform* const> GetChildren(const plat::Transform& t) { return t.Children(); }
+  static std::span<plat::Transform* const> GetChildren(const plat::Transform& t) {
+    return t.Children();
+  }
 };
 
 }  // namespace tulvane

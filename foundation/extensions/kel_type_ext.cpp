@@ -9,7 +9,8 @@ std::vector<const plat::TypeInfo*> KelTypeExt::GetConcreteTypes(const plat::Type
   return out;
 }
 
-std::vector<const plat::TypeInfo*> KelTypeExt::GetConcreteTypesSubclassOf(const plat::TypeInfo& type) {
+std::vector<const plat::TypeInfo*> KelTypeExt::GetConcreteTypesSubclassOf(
+    const plat::TypeInfo& type) {
   std::vector<const plat::TypeInfo*> out;
   for (const plat::TypeInfo* t : GetConcreteTypes(type))
     if (t->IsA(type)) out.push_back(t);

@@ -12,7 +12,9 @@ namespace tulvane {
 
 class KelTypeExt {
  public:
-  static bool IsTypeOrSubclassOf(const plat::TypeInfo& src, const plat::TypeInfo& type) { return src.IsA(type); }
+  static bool IsTypeOrSubclassOf(const plat::TypeInfo& src, const plat::TypeInfo& type) {
+    return src.IsA(type);
+  }
   // Every registered type that can be made (not abstract) of type's kind.
   static std::vector<const plat::TypeInfo*> GetConcreteTypes(const plat::TypeInfo& type);
   // Those of them that are type or derive from it.

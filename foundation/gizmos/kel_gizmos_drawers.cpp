@@ -17,7 +17,8 @@ namespace {
 constexpr float kLongLine = 1000;
 }
 
-void KelBoxColliderBoundsCenterGizmos::Declare(plat::TypeBuilder<KelBoxColliderBoundsCenterGizmos>& t) {
+void KelBoxColliderBoundsCenterGizmos::Declare(
+    plat::TypeBuilder<KelBoxColliderBoundsCenterGizmos>& t) {
   t.Field("color", &KelBoxColliderBoundsCenterGizmos::color)
       .Limits(KelMinMaxSliderAttribute(0, 1))
       .Field("boxCollider", &KelBoxColliderBoundsCenterGizmos::boxCollider);
@@ -30,8 +31,10 @@ void KelBoxColliderBoundsCenterGizmos::OnGizmos() {
   plat::Gizmos::DrawLine(c - plat::Vec3(0, kLongLine, 0), c + plat::Vec3(0, kLongLine, 0), color);
 }
 
-void KelLastPositionsLineGizmosDrawer::Declare(plat::TypeBuilder<KelLastPositionsLineGizmosDrawer>& t) {
-  t.Field("_color", &KelLastPositionsLineGizmosDrawer::_color).Limits(KelMinMaxSliderAttribute(0, 1));
+void KelLastPositionsLineGizmosDrawer::Declare(
+    plat::TypeBuilder<KelLastPositionsLineGizmosDrawer>& t) {
+  t.Field("_color", &KelLastPositionsLineGizmosDrawer::_color)
+      .Limits(KelMinMaxSliderAttribute(0, 1));
 }
 
 void KelLastPositionsLineGizmosDrawer::OnGizmos() {

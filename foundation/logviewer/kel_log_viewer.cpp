@@ -19,7 +19,9 @@ void KelLogViewer::Declare(plat::TypeBuilder<KelLogViewer>& t) {
       .Method("Toggle", &KelLogViewer::Toggle);
 }
 
-void KelLogViewer::Awake() { capture_ = std::make_unique<plat::LogCapture>(); }
+void KelLogViewer::Awake() {
+  capture_ = std::make_unique<plat::LogCapture>();
+}
 
 bool KelLogViewer::IsOpen() const {
   plat::Object* p = panel.Get();
@@ -64,8 +66,9 @@ std::string KelLogViewer::Listing() const {
 void KelLogViewer::Update() {
   // A tap of three fingers at once: the third one lands while two are down.
   const auto& touches = plat::Input::Touches();
-  if (touches.size() == 3 &&
-      std::any_of(touches.begin(), touches.end(), [](const plat::Touch& t) { return t.phase == plat::TouchPhase::kBegan; }))
+  if (touches.size() == 3 && std::any_of(touches.begin(), touches.end(), [](const plat::Touch& t) {
+        return t.phase == plat::TouchPhase::kBegan;
+      }))
     Toggle();
   Take();
   if (!IsOpen() || taken_ == shown_) return;

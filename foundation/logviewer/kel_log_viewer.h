@@ -22,9 +22,9 @@ class KelLogViewer : public plat::Component {
   PLAT_COMPONENT(KelLogViewer, plat::Component)
  public:
   static constexpr std::size_t kKept = 200;  // older messages are dropped
-  plat::Ref<plat::Object> panel;              // shown while open
-  plat::Ref<plat::Text> text;                 // the listing
-  int lines = 24;                             // how many of the newest it lists
+  plat::Ref<plat::Object> panel;             // shown while open
+  plat::Ref<plat::Text> text;                // the listing
+  int lines = 24;                            // how many of the newest it lists
 
   static void Declare(plat::TypeBuilder<KelLogViewer>& t);
 

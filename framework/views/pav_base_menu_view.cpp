@@ -53,7 +53,11 @@ plat::Tween PavBaseMenuView::FadeOut() {
   });
 }
 
-plat::Tween PavBaseMenuView::WhenHide() { return FadeOut(); }
-plat::Tween PavBaseMenuView::WhenShow() { return FadeIn(); }
+plat::Tween PavBaseMenuView::WhenHide() {
+  return FadeOut();
+}
+plat::Tween PavBaseMenuView::WhenShow() {
+  return FadeIn();
+}
 
 }  // namespace tulvane::hypercasual

@@ -39,19 +39,22 @@ void PavEndGameView::Start() {
   RegisterHandlers();
 }
 
-void PavEndGameView::OnDestroy() { disposables.Dispose(); }
+void PavEndGameView::OnDestroy() {
+  disposables.Dispose();
+}
 
 void PavEndGameView::RegisterHandlers() {
   if (plat::Button* b = btnRestart.Get()) b->onClick.AddListener([this] { Restart(); });
   // Once, here: a listener added per success would start one load per
   // success so far on a single click.
   if (plat::Button* b = btnNext.Get()) b->onClick.AddListener([this] { Next(); });
-  disposables.Add(KelMessageBus::OnEvent<KelScenarioFailedEvent>().Subscribe([this](const KelScenarioFailedEvent&) {
-    if (plat::Button* b = btnNext.Get()) b->interactable = false;
-    StartRoutine(ShowRoutine(false));
-  }));
-  disposables.Add(
-      KelMessageBus::OnEvent<KelScenarioSucceededEvent>().Subscribe([this](const KelScenarioSucceededEvent& ev) {
+  disposables.Add(KelMessageBus::OnEvent<KelScenarioFailedEvent>().Subscribe(
+      [this](const KelScenarioFailedEvent&) {
+        if (plat::Button* b = btnNext.Get()) b->interactable = false;
+        StartRoutine(ShowRoutine(false));
+      }));
+  disposables.Add(KelMessageBus::OnEvent<KelScenarioSucceededEvent>().Subscribe(
+      [this](const KelScenarioSucceededEvent& ev) {
         nextScene_ = ev.NextScene;
         // A failure before (this view outlives its levels) left next off.
         if (plat::Button* b = btnNext.Get()) b->interactable = true;
@@ -78,7 +81,9 @@ void PavEndGameView::Restart() {
   }
 }
 
-void PavEndGameView::ShowAsFailed() { StartRoutine(ShowRoutine(false)); }
+void PavEndGameView::ShowAsFailed() {
+  StartRoutine(ShowRoutine(false));
+}
 
 void PavEndGameView::ShowAsSucceeded(float succeededEffectDelaySeconds) {
   ShowAsSucceeded(std::nullopt, succeededEffectDelaySeconds);
@@ -86,7 +91,8 @@ void PavEndGameView::ShowAsSucceeded(float succeededEffectDelaySeconds) {
 
 void PavEndGameView::ShowAsSucceeded(std::optional<plat::Vec3> position, float delay) {
   StartRoutine(ShowRoutine(true));
-  if (delay > 0 && effectsPlayer.Get()) StartRoutine(ShowScenarioSucceededEffectRoutine(position, delay));
+  if (delay > 0 && effectsPlayer.Get())
+    StartRoutine(ShowScenarioSucceededEffectRoutine(position, delay));
 }
 
 void PavEndGameView::ShowResult(bool isSuccess) {
@@ -100,10 +106,16 @@ void PavEndGameView::ShowResult(bool isSuccess) {
   if (plat::Text* t = txtResultMessage.Get()) t->SetText(isSuccess ? "You Won" : "You Lost");
 }
 
-void PavEndGameView::ShowFailedResult() { ShowResult(false); }
-void PavEndGameView::ShowSucceededResult() { ShowResult(true); }
+void PavEndGameView::ShowFailedResult() {
+  ShowResult(false);
+}
+void PavEndGameView::ShowSucceededResult() {
+  ShowResult(true);
+}
 
-float PavEndGameView::ShowDelay(bool isSuccess) const { return isSuccess && effectsPlayer.Get() ? 3.0f : 1.0f; }
+float PavEndGameView::ShowDelay(bool isSuccess) const {
+  return isSuccess && effectsPlayer.Get() ? 3.0f : 1.0f;
+}
 
 plat::Routine PavEndGameView::ShowRoutine(bool isSuccess) {
   if (isSuccess)
@@ -114,7 +126,8 @@ plat::Routine PavEndGameView::ShowRoutine(bool isSuccess) {
   Show();
 }
 
-plat::Routine PavEndGameView::ShowScenarioSucceededEffectRoutine(std::optional<plat::Vec3> position, float delay) {
+plat::Routine PavEndGameView::ShowScenarioSucceededEffectRoutine(std::optional<plat::Vec3> position,
+                                                                 float delay) {
   co_await plat::WaitForSecondsRealtime{delay};
   if (KelEffectsPlayer* player = effectsPlayer.Get()) {
     if (position)

@@ -52,7 +52,8 @@ class PavEndGameView : public PavBaseMenuView {
 
   virtual void ShowAsFailed();
   virtual void ShowAsSucceeded(float succeededEffectDelaySeconds);
-  virtual void ShowAsSucceeded(std::optional<plat::Vec3> succeededEffectPosition, float succeededEffectDelaySeconds);
+  virtual void ShowAsSucceeded(std::optional<plat::Vec3> succeededEffectPosition,
+                               float succeededEffectDelaySeconds);
   virtual void ShowFailedResult();
   virtual void ShowSucceededResult();
 

@@ -21,7 +21,8 @@ void PavFakeLevelIndexTextView::Declare(plat::TypeBuilder<PavFakeLevelIndexTextV
 }
 
 std::int32_t PavFakeLevelIndexTextView::DisplayedLevel() {
-  std::optional<PavLevelInfoEntity> info = data::KelEnumExt::GetObject<PavLevelInfoEntity>(PavPrefKeys::LevelInfo);
+  std::optional<PavLevelInfoEntity> info =
+      data::KelEnumExt::GetObject<PavLevelInfoEntity>(PavPrefKeys::LevelInfo);
   // Nothing stored is the first level, which the player sees as "Level 1"
   // (not "Level 0").
   return info ? info->FakeLevelIndex : 0;

@@ -26,7 +26,8 @@ void PavLevelView::SetValue(std::int32_t v) {
 }
 
 void PavLevelView::Initialize(std::function<void()> onOpen) {
-  if (plat::Button* b = btn.Get()) b->onClick.AddListener([onOpen = std::move(onOpen)] {
+  if (plat::Button* b = btn.Get())
+    b->onClick.AddListener([onOpen = std::move(onOpen)] {
       if (onOpen) onOpen();
     });
 }

@@ -8,7 +8,8 @@ namespace tulvane::brindle {
 PLAT_REGISTER(LevelSelectionButton);
 
 void LevelSelectionButton::Open() {
-  if (auto* levels = GetWorld().FindObjectOfType<hypercasual::PavLevelManager>()) levels->ShowLevelSelection();
+  if (auto* levels = GetWorld().FindObjectOfType<hypercasual::PavLevelManager>())
+    levels->ShowLevelSelection();
 }
 
 }  // namespace tulvane::brindle

@@ -1,8 +1,7 @@
 #include "platform/gfx/gizmo_overlay.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/gfx/gl_geometry_cache.h"
 #include "platform/gfx/gl_program.h"
@@ -56,7 +55,8 @@ void GizmoOverlay::Draw(int width, int height) {
   Vec4 r{cam->rect.x * width, cam->rect.y * height, std::max(1.0f, cam->rect.z * width),
          std::max(1.0f, cam->rect.w * height)};
   float aspect = r.z / r.w;
-  Mat4 proj = glm::perspectiveLH_NO(cam->fieldOfView * kDeg2Rad, aspect, cam->nearClipPlane, cam->farClipPlane);
+  Mat4 proj = glm::perspectiveLH_NO(cam->fieldOfView * kDeg2Rad, aspect, cam->nearClipPlane,
+                                    cam->farClipPlane);
   Mat4 viewProjection = proj * cam->WorldToCameraMatrix();
   Mat4 identity(1);
   glm::mat3 normal(1);

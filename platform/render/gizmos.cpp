@@ -12,7 +12,9 @@ struct GizmoState {
   std::vector<GizmoSource*> sources;
   std::vector<GizmoLine> lines;
 };
-GizmoState& State() { return World::Get().Local<GizmoState>(); }
+GizmoState& State() {
+  return World::Get().Local<GizmoState>();
+}
 
 void Circle(Vec3 c, Vec3 u, Vec3 v, float r, Vec4 color, int segments = 32) {
   Vec3 prev = c + u * r;
@@ -29,7 +31,9 @@ bool Gizmos::Enabled() {
   World* w = World::Current();
   return w && w->Local<GizmoState>().enabled;
 }
-void Gizmos::SetEnabled(bool on) { State().enabled = on; }
+void Gizmos::SetEnabled(bool on) {
+  State().enabled = on;
+}
 
 void Gizmos::AddSource(GizmoSource& source) {
   auto& s = State().sources;
@@ -62,7 +66,9 @@ void Gizmos::DrawSphere(Vec3 c, float r, Vec4 color) {
 
 void Gizmos::DrawWireCube(Vec3 c, Vec3 size, Vec4 color) {
   Vec3 h = size * 0.5f;
-  auto corner = [&](int i) { return c + Vec3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z); };
+  auto corner = [&](int i) {
+    return c + Vec3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z);
+  };
   for (int i = 0; i < 8; ++i)
     for (int bit : {1, 2, 4})
       if (!(i & bit)) DrawLine(corner(i), corner(i | bit), color);

@@ -37,20 +37,24 @@ struct IndexCase {
   int n;
   int expected;
 };
-void PrintTo(const IndexCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const IndexCase& c, std::ostream* os) {
+  *os << c.name;
+}
 class IndexOfNthTest : public ::testing::TestWithParam<IndexCase> {};
 TEST_P(IndexOfNthTest, FindsTheNthOccurrence) {
   const IndexCase& c = GetParam();
   std::string s = c.src;
   EXPECT_EQ(KelStringExt::IndexOfNth(s, c.value, c.start, c.n), c.expected);
 }
-INSTANTIATE_TEST_SUITE_P(
-    Cases, IndexOfNthTest,
-    ::testing::Values(IndexCase{"SecondAOfBanana", "banana", 'a', 0, 2, 3}, IndexCase{"FirstAOfBanana", "banana", 'a', 0, 1, 1},
-                      IndexCase{"ZerothIsNone", "banana", 'a', 0, 0, -1}, IndexCase{"FourthIsNone", "banana", 'a', 0, 4, -1},
-                      IndexCase{"FromIndexTwo", "banana", 'a', 2, 1, 3}, IndexCase{"NoSuchCharacter", "banana", 'z', 0, 1, -1},
-                      IndexCase{"EmptyAtItsEnd", "", 'a', 0, 0, -1}),
-    test_names::ByName{});
+INSTANTIATE_TEST_SUITE_P(Cases, IndexOfNthTest,
+                         ::testing::Values(IndexCase{"SecondAOfBanana", "banana", 'a', 0, 2, 3},
+                                           IndexCase{"FirstAOfBanana", "banana", 'a', 0, 1, 1},
+                                           IndexCase{"ZerothIsNone", "banana", 'a', 0, 0, -1},
+                                           IndexCase{"FourthIsNone", "banana", 'a', 0, 4, -1},
+                                           IndexCase{"FromIndexTwo", "banana", 'a', 2, 1, 3},
+                                           IndexCase{"NoSuchCharacter", "banana", 'z', 0, 1, -1},
+                                           IndexCase{"EmptyAtItsEnd", "", 'a', 0, 0, -1}),
+                         test_names::ByName{});
 
 struct ErrorCase {
   const char* name;
@@ -59,7 +63,9 @@ struct ErrorCase {
   int n;
   const char* param;
 };
-void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+  *os << c.name;
+}
 class IndexOfNthErrorTest : public ::testing::TestWithParam<ErrorCase> {};
 TEST_P(IndexOfNthErrorTest, NamesTheBadArgument) {
   const ErrorCase& c = GetParam();
@@ -69,12 +75,15 @@ TEST_P(IndexOfNthErrorTest, NamesTheBadArgument) {
     FAIL() << "no error";
   } catch (const KelArgumentError& e) {
     EXPECT_EQ(e.ParamName(), c.param);
-    if (e.ParamName() == "n")
-      EXPECT_NE(std::string(e.what()).find("n must be positive and count must refer to a location within the string."),
+    std::string message = e.what();
+    if (e.ParamName() == "n") {
+      EXPECT_NE(message.find("n must be positive and count must refer to a location within the string."),
                 std::string::npos);
-    if (e.ParamName() == "startIndex")
-      EXPECT_NE(std::string(e.what()).find("Index was out of range. Must be non-negative and less than the size of the collection"),
+    }
+    if (e.ParamName() == "startIndex") {
+      EXPECT_NE(message.find("Index was out of range. Must be non-negative and less than the size of the collection"),
                 std::string::npos);
+    }
   }
 }
 INSTANTIATE_TEST_SUITE_P(Cases, IndexOfNthErrorTest,
@@ -106,7 +115,8 @@ TEST(StringTests, BlankAndWhitespaceMeanTheSpaceCharacterOnly) {
 TEST(RichTextTests, WrapsInTheLabelsMarkup) {
   EXPECT_EQ(rich::KelStringExt::ToBold("x"), "<b>x</b>");
   EXPECT_EQ(rich::KelStringExt::ToSuperscript("2"), "<sup>2</sup>");
-  EXPECT_EQ(rich::KelStringExt::ToColor("x", plat::Vec4(1, 0.5f, 0, 0.2f)), "<color=#FF8000>x</color>");
+  EXPECT_EQ(rich::KelStringExt::ToColor("x", plat::Vec4(1, 0.5f, 0, 0.2f)),
+            "<color=#FF8000>x</color>");
   EXPECT_EQ(rich::KelStringExt::ToColor("x", "red"), "<color=red>x</color>");
   EXPECT_EQ(rich::KelStringExt::ToSize("x", 12), "<size=12>x</size>");
   EXPECT_EQ(rich::KelStringExt::ToSize("x", 1.5f), "<size=1.5>x</size>");
@@ -162,7 +172,8 @@ TEST(ComponentTests, ClosestOfAListAndTransformResets) {
   auto* cb = b->AddComponent<plat::CanvasGroup>();
   auto* cc = c->AddComponent<plat::CanvasGroup>();
   std::vector<plat::CanvasGroup*> list{cb, cc};
-  EXPECT_EQ(tulvane::KelComponentExt::GetSoClosest<plat::CanvasGroup>(*src, list), cb) << "the first of equal distances";
+  EXPECT_EQ(tulvane::KelComponentExt::GetSoClosest<plat::CanvasGroup>(*src, list), cb)
+      << "the first of equal distances";
   EXPECT_EQ(tulvane::KelComponentExt::GetSoClosest<plat::CanvasGroup>(*src, {}), nullptr);
   EXPECT_TRUE(tulvane::KelComponentExt::HasComponent<plat::CanvasGroup>(*src));
   EXPECT_EQ(tulvane::KelSceneObjectExt::GetOrAddComponent<plat::CanvasGroup>(*a), src);

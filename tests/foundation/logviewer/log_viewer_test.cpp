@@ -37,7 +37,8 @@ TEST(LogViewer, ThreeFingerTapOpensTheListingOfTheWorldsLog) {
   Input::Raw().PointerDown({30, 10}, PointerSource::kTouch, 3);
   frame();
   ASSERT_TRUE(viewer->IsOpen());
-  EXPECT_EQ(text->text, "<color=#FFD25A>low [b>fuel[/b></color>\n<color=#FF6A5A>no level scenes</color>");
+  EXPECT_EQ(text->text,
+            "<color=#FFD25A>low [b>fuel[/b></color>\n<color=#FF6A5A>no level scenes</color>");
   frame();
   EXPECT_TRUE(viewer->IsOpen()) << "fingers held down tap once";
   viewer->Toggle();

@@ -96,7 +96,8 @@ TEST_F(ViewsTest, BaseViewFadesOnRealTimeAtTimeScaleZeroAndRaisesItsEventsAfterT
   EXPECT_FALSE(hud.CanvasGroup()->blocksRaycasts);
   EXPECT_EQ(hidden, 1);
   hud.Show();
-  EXPECT_TRUE(hud.CanvasGroup()->blocksRaycasts) << "it takes the pointer from the start of the fade";
+  EXPECT_TRUE(hud.CanvasGroup()->blocksRaycasts)
+      << "it takes the pointer from the start of the fade";
   RealSeconds(0.35f);
   EXPECT_FLOAT_EQ(Alpha(hud), 1);
   EXPECT_EQ(shown, 1);
@@ -186,7 +187,9 @@ struct LabelCase {
   const char* stored;  // the LevelInfo record, or none
   const char* shown;
 };
-void PrintTo(const LabelCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LabelCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class LevelLabelTest : public ViewsTest, public ::testing::WithParamInterface<LabelCase> {};
 
@@ -200,14 +203,16 @@ TEST_P(LevelLabelTest, ShowsTheStoredLevelPlusOne) {
   label->txtFakeLevelIndex = text;
   Frame();
   EXPECT_EQ(text->text, GetParam().shown);
-  EXPECT_EQ(PavFakeLevelIndexTextView::DisplayedLevel() + 1, std::stoi(std::string(GetParam().shown).substr(6)));
+  EXPECT_EQ(PavFakeLevelIndexTextView::DisplayedLevel() + 1,
+            std::stoi(std::string(GetParam().shown).substr(6)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, LevelLabelTest,
-                         ::testing::Values(LabelCase{"NothingStored", nullptr, "Level 1"},
-                                           LabelCase{"FakeLevelIndex11", R"({"CurrentLevelIndex":2,"FakeLevelIndex":11})",
-                                                     "Level 12"}),
-                         test_names::ByName{});
+INSTANTIATE_TEST_SUITE_P(
+    Records, LevelLabelTest,
+    ::testing::Values(LabelCase{"NothingStored", nullptr, "Level 1"},
+                      LabelCase{"FakeLevelIndex11",
+                                R"({"CurrentLevelIndex":2,"FakeLevelIndex":11})", "Level 12"}),
+    test_names::ByName{});
 
 TEST_F(ViewsTest, LevelLabelHidesAfterItsDurationAndAfterHideAShowStaysForGood) {
   BootViews();

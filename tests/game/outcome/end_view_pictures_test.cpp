@@ -30,7 +30,8 @@ constexpr int kW = 270, kH = 480;  // half the phone's 540 x 960
 
 double MeanBrightness(const PixelImage& img) {
   double sum = 0;
-  for (std::size_t i = 0; i < img.rgba.size(); i += 4) sum += img.rgba[i] + img.rgba[i + 1] + img.rgba[i + 2];
+  for (std::size_t i = 0; i < img.rgba.size(); i += 4)
+    sum += img.rgba[i] + img.rgba[i + 1] + img.rgba[i + 2];
   return sum / (img.rgba.size() / 4 * 3.0);
 }
 
@@ -93,8 +94,12 @@ class ViewPictures : public ::testing::Test {
   std::unique_ptr<UiOverlay> ui_;
 };
 
-TEST_F(ViewPictures, EndViewAfterAWin) { Result(true); }
-TEST_F(ViewPictures, EndViewAfterALoss) { Result(false); }
+TEST_F(ViewPictures, EndViewAfterAWin) {
+  Result(true);
+}
+TEST_F(ViewPictures, EndViewAfterALoss) {
+  Result(false);
+}
 
 TEST_F(ViewPictures, LevelSelectionOverTheStartScreen) {
   Prefs::SetInt("UnlockedMaxLevel", 1);
