@@ -8,18 +8,19 @@
 #include "platform/input/input.h"
 #include "platform/render/primitives.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/screen/screen.h"
 
 namespace {
 using namespace plat;
 
 void BM_TestCourseFrame(benchmark::State& state) {
   Log::Init(false);
-  RegisterBuiltinMeshes();
   World w;
+  RegisterBuiltinMeshes();
   SceneManager::LoadSceneFile("scenes/test_course.json");
   // The throw lesson would stop the clock; this measures racing.
   if (Object* g = w.Find("Guidance Area")) w.Destroy(g);
-  Input::Raw().SetScreenSize(540, 960);
+  Screen::SetSize(540, 960);
   Input::Raw().PointerDown({270, 300});
   const double dt = 1.0 / 60;
   // Walk onto the surface first: from 0.9 s on every racer scrapes.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "apps/brindle/autopilot.h"
+#include "platform/screen/screen.h"
 #include "platform/core/asset.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -78,7 +79,7 @@ Race RunRace(Renderer& renderer, int width, int height, Present present) {
   double lastMs = 0;
   StatsOverlay statsOverlay(AssetDatabase::Root() + "/shaders");
   int stats = renderer.AddOverlay([&](int w, int h) { statsOverlay.Draw(renderer, lastMs, w, h); });
-  Input::Raw().SetScreenSize(width, height);
+  Screen::SetSize(width, height);
   brindle_app::Autopilot autopilot;
   Race race;
   for (int f = 0; f < kRaceFrames; ++f) {

@@ -15,8 +15,8 @@ using namespace tulvane::brindle;
 void BM_CurlWindingFrame(benchmark::State& state) {
   const int rings = static_cast<int>(state.range(0));
   Log::Init(false);
-  RegisterBuiltinMeshes();
   World w;
+  RegisterBuiltinMeshes();
   Object* mount = w.CreateObject("Mount");
   auto* curl = Instantiate(AssetDatabase::Load<Template>("templates/curl.json"), &mount->Tf())
                    ->GetComponent<CurlMeshGenerator>();

@@ -10,8 +10,8 @@
 #include "platform/core/asset.h"
 #include "platform/core/world.h"
 #include "platform/gfx/gfx.h"
-#include "platform/input/input.h"
 #include "platform/render/render.h"
+#include "platform/screen/screen.h"
 
 namespace {
 using namespace plat;
@@ -46,7 +46,7 @@ void BM_DrawTerrain(benchmark::State& state) {
   }
   World world;
   auto renderer = CreateGlRenderer(AssetDatabase::Root() + "/shaders");
-  Input::Raw().SetScreenSize(kW, kH);
+  Screen::SetSize(kW, kH);
   Object* cam = world.CreateObject("Camera");
   cam->Tf().SetPosition({50, 40, -20});
   cam->Tf().SetRotation(Euler(45, 0, 0));

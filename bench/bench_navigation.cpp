@@ -9,6 +9,7 @@
 #include <chrono>
 #include <vector>
 
+#include "platform/screen/screen.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/navigation/navigation.h"
@@ -31,7 +32,7 @@ void LoadCourse(World& w) {
   SceneManager::LoadSceneFile("scenes/test_course.json");
   // The throw lesson would stop the clock; this measures racing.
   if (Object* g = w.Find("Guidance Area")) w.Destroy(g);
-  Input::Raw().SetScreenSize(540, 960);
+  Screen::SetSize(540, 960);
   Input::Raw().PointerDown({270, 300});
 }
 

@@ -17,6 +17,7 @@
 #include "foundation/analytics/analytics_settings.h"
 #include "framework/level/pav_level_manager.h"
 #include "game/outcome/ui_management.h"
+#include "platform/screen/screen.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
@@ -49,7 +50,7 @@ void BM_RetryToFirstFrame(benchmark::State& state) {
   // Analytics events go nowhere: the benchmark is about the reload.
   auto folder = std::filesystem::temp_directory_path() / "brindle-bench-restart";
   w.Local<tulvane::analytics::KelAnalyticsOptions>().folder = folder.string();
-  Input::Raw().SetScreenSize(540, 960);
+  Screen::SetSize(540, 960);
   SceneManager::LoadScene("Boot");
   Frame(w);  // the level manager starts; Level0 loads at the end of the frame
   std::vector<double> ms;

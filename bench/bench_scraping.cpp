@@ -85,8 +85,8 @@ void BM_ExecuteClipOneBlock(benchmark::State& state) {
   // Empty every other block, so the clip processes just this one.
   for (const auto& b : s.terrain->Blocks()) {
     if (b.Get() == block) continue;
-    BlockSimplification::currentLowerPoint = {0, 0};
-    BlockSimplification::currentUpperPoint = {0, 0};
+    BlockSimplification::Current().currentLowerPoint = {0, 0};
+    BlockSimplification::Current().currentUpperPoint = {0, 0};
     b->UpdateGeometryWithMoreVertices({}, 6, 6, 1);
   }
   BlockGrid grid{24, 24, 25000, 6.0f, 6.0f, 1.0f};

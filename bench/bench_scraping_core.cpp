@@ -9,6 +9,7 @@
 
 #include "game/scraping/block_clip.h"
 #include "game/scraping/vector_ex.h"
+#include "platform/core/world.h"
 
 namespace {
 
@@ -60,7 +61,8 @@ Case Fresh() {
 // 100 cuts from all round, each a little deeper than the ones before, so each
 // removes material; the measured cut goes deeper again.
 Case AfterCuts() {
-  BlockSimplification::epsilon = SimplifyEpsilon(kEpsilonPercent, kBlockSize);
+  plat::World world;  // holds the simplification state
+  BlockSimplification::Current().epsilon = SimplifyEpsilon(kEpsilonPercent, kBlockSize);
   BlockGeometry g;
   UpdateBlockBounds(kX, kY, kGrid);
   UpdateGeometryWithMoreVertices({InitialBlockSquare(kX, kY, kGrid.blockSizeScaled)}, kGrid.width,
@@ -96,7 +98,8 @@ void BareDifference(benchmark::State& state, const Case& c) {
 
 void WholeBlockClip(benchmark::State& state, const Case& c) {
   if (!Cuts(c)) state.SkipWithError("the circle does not cut the block");
-  BlockSimplification::epsilon = SimplifyEpsilon(kEpsilonPercent, kBlockSize);
+  plat::World world;  // holds the simplification state
+  BlockSimplification::Current().epsilon = SimplifyEpsilon(kEpsilonPercent, kBlockSize);
   BlockGeometry g;  // kept between rebuilds, as a block keeps its buffers
   for (auto _ : state) {
     ClipBlock(c.polygons, c.clip, kX, kY, kGrid, g);

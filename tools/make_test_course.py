@@ -94,6 +94,28 @@ def fail_zone(i, z0, z1):
                            {"type": "FailColliders"}]}
 
 
+def camera_and_edges(objects, c):
+    """Water along both sides of every road piece, below a bridge's height
+    (a racer that leaves the road with material bridges on, and falls once
+    its curl is empty), and the follow camera's extensions: a fixed height,
+    room for the racer's curl, see-through curls in the way, and a stop when
+    the user's racer goes into the water."""
+    half, width = ROAD_WIDTH / 2, 15.0
+    for i, (z0, z1) in enumerate(c["roads"]):
+        for side, sign in (("Left", -1), ("Right", 1)):
+            objects.append({"name": f"Edge Water {side} {i + 1}",
+                            "transform": {"position": [sign * (half + width / 2), -3, (z0 + z1) / 2]},
+                            "components": [{"type": "BoxCollider",
+                                            "fields": {"isTrigger": True, "size": [width, 2, z1 - z0]}},
+                                           {"type": "FailColliders"}]})
+    camera = next(o for o in objects if o["name"] == "Follow Camera")
+    camera["components"] += [
+        {"type": "CameraConstYPos", "fields": {"m_YPosition": 5}},
+        {"type": "CameraRacerInView"},
+        {"type": "CameraStopLookAndFollow", "enabled": False, "fields": {"threshold": 0.3}},
+    ]
+
+
 def gap_area(i, z0, z1):
     # Walkable for navigation only, level with the road and overlapping it.
     return {"name": f"Gap Area {i}", "transform": {"position": [0, -0.05, (z0 + z1) / 2]},
@@ -209,6 +231,7 @@ def course(c, level_settings=None):
     gaps.append((roads[-1][1], roads[-1][1] + 80))  # beyond the finish: the sign row
     objects += [fail_zone(i + 1, z0, z1) for i, (z0, z1) in enumerate(gaps)]
     objects += [gap_area(i + 1, z0, z1) for i, (z0, z1) in enumerate(gaps[:-1])]
+    camera_and_edges(objects, c)
     objects.append({"name": "Navigation",
                     "components": [{"type": "NavMeshSurface",
                                     "fields": {"settings": "settings/navigation.json",

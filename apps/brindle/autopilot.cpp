@@ -20,6 +20,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/screen/screen.h"
 
 namespace brindle_app {
 namespace {
@@ -88,14 +89,14 @@ bool Autopilot::PressButtons(World& world, InputState& input) {
   if (!button) return false;
   if (held_) {
     // Lift the racing finger first; the race is over or not yet begun.
-    input.PointerUp({pressX_, input.ScreenHeight() * 0.3f});
+    input.PointerUp({pressX_, Screen::Height() * 0.3f});
     held_ = false;
     return true;
   }
   if (++lookFrames_ < kLookFrames) return true;
   auto* rect = button->GetComponent<RectTransform>();
   tapAt_ = rect ? rect->GetScreenRect().Center()
-                : Vec2(input.ScreenWidth() * 0.5f, input.ScreenHeight() * 0.5f);
+                : Vec2(Screen::Width() * 0.5f, Screen::Height() * 0.5f);
   input.PointerDown(tapAt_);
   tapDown_ = true;
   return true;
@@ -176,8 +177,8 @@ int Autopilot::RingsToKeep(World& world, Vec3 at) {
 }
 
 void Autopilot::Feed(World& world, InputState& input) {
-  const float w = static_cast<float>(input.ScreenWidth());
-  const float h = static_cast<float>(input.ScreenHeight());
+  const float w = static_cast<float>(Screen::Width());
+  const float h = static_cast<float>(Screen::Height());
   if (Scene* active = world.ActiveScene(); active && active->GetHandle() != scene_) {
     scene_ = active->GetHandle();
     ForgetCourse();

@@ -1,6 +1,7 @@
 // Components of the demo scene (assets/scenes/demo.json): objects moved by
 // routines and delayed calls.
 
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 #include "platform/scene/loader.h"
 

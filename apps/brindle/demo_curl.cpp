@@ -5,6 +5,7 @@
 #include "game/curl/curl_mesh_generator.h"
 #include "game/racer/layer_detector.h"
 #include "game/trail/trail_renderer_controller.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 
 namespace brindle_app {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 
 #include "autopilot.h"
 #include "game/sound/game_sounds.h"
@@ -31,6 +32,7 @@
 #include "platform/scene/dump.h"
 #include "platform/scene/loader.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/screen/screen.h"
 #include "platform/ui/ui.h"
 
 namespace {
@@ -39,6 +41,8 @@ constexpr double kFallbackSeconds = 60.0;  // long enough for the autopilot to f
 constexpr int kHeadlessWidth = 540, kHeadlessHeight = 960;  // the window's default, portrait
 
 int RunCheck(const std::vector<std::string>& files) {
+  plat::World world;  // holds the assets the files name
+  plat::RegisterBuiltinMeshes();
   int bad = 0;
   for (const std::string& f : files) {
     auto errors = plat::CheckFile(f);
@@ -89,8 +93,6 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
 
   plat::Log::Init(opt.verbose);
-  plat::Random::InitState(opt.seed);
-  plat::RegisterBuiltinMeshes();
   if (!opt.check.empty()) return RunCheck(opt.check);
   if (!opt.analyticsEndpoint.empty()) {
     if (std::string why = tulvane::analytics::CheckAnalyticsEndpoint(opt.analyticsEndpoint);
@@ -99,7 +101,6 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  plat::Prefs::Open(opt.prefsPath.empty() ? plat::Prefs::DefaultPath() : opt.prefsPath);
 
   bool headless = opt.headless;
   std::unique_ptr<plat::SdlWindow> window;
@@ -141,7 +142,12 @@ int main(int argc, char** argv) {
   }
   if (window) window->SetStatsVisible(opt.stats);
 
+  // The one world of the run: it holds the assets, the input and the rest
+  // of the run-time state.
   plat::World world;
+  plat::Random::InitState(opt.seed);
+  plat::Prefs::Open(opt.prefsPath.empty() ? plat::Prefs::DefaultPath() : opt.prefsPath);
+  plat::RegisterBuiltinMeshes();
   // Sound before the first scene, so the recording starts with the run.
   plat::AudioSystem& audio = plat::Audio::Of(world);
   plat::AudioRecorder* recording = nullptr;
@@ -177,7 +183,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (offscreen) plat::Input::Raw().SetScreenSize(kHeadlessWidth, kHeadlessHeight);
+  if (offscreen) plat::Screen::SetSize(kHeadlessWidth, kHeadlessHeight);
   plat::InputSession input;
   try {
     if (!opt.inputFile.empty()) input.Play(opt.inputFile);

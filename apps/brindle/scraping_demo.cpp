@@ -7,6 +7,7 @@
 #include "game/scraping/circle_scrappers.h"
 #include "platform/app/summary.h"
 #include "platform/core/time.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 
 namespace brindle_app {
@@ -18,8 +19,7 @@ struct ScrapeCounts {
   int running = 0;
 };
 ScrapeCounts& Counts() {
-  static ScrapeCounts counts;
-  return counts;
+  return World::Get().Local<ScrapeCounts>();
 }
 
 class ScrapingDemoWalker : public Component {

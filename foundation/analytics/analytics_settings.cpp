@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/net/http.h"
+#include "platform/core/type_builder.h"
 
 namespace tulvane::analytics {
 namespace {

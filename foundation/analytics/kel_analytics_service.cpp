@@ -1,6 +1,7 @@
 #include "foundation/analytics/kel_analytics_service.h"
 
 #include "platform/core/object.h"
+#include "platform/core/type_builder.h"
 
 namespace tulvane::analytics {
 

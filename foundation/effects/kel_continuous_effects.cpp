@@ -3,6 +3,7 @@
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+#include "platform/core/type_builder.h"
 #include "platform/ui/canvas_group.h"
 
 namespace tulvane {

@@ -41,7 +41,7 @@ class KelContinuousRotater : public plat::Component {
   float angle = 5;
   plat::Vec3 axis{0, 0, 1};
 
-  static void Declare(plat::TypeBuilder<KelContinuousRotater>& t) {
+  static void Declare(plat::TypeBuilderFor<KelContinuousRotater> auto& t) {
     t.Field("angle", &KelContinuousRotater::angle).Field("axis", &KelContinuousRotater::axis);
   }
   float Angle() const { return angle; }
@@ -57,7 +57,7 @@ class KelContinuousBlobLightProjector : public plat::Component {
  public:
   float speed = 10;
 
-  static void Declare(plat::TypeBuilder<KelContinuousBlobLightProjector>& t) {
+  static void Declare(plat::TypeBuilderFor<KelContinuousBlobLightProjector> auto& t) {
     t.Field("speed", &KelContinuousBlobLightProjector::speed);
   }
   virtual float Speed() const { return speed; }
@@ -68,7 +68,7 @@ class KelContinuousBlobLightProjector : public plat::Component {
 class KelAreaBase : public plat::Component {
   PLAT_COMPONENT(KelAreaBase, plat::Component)
  public:
-  static void Declare(plat::TypeBuilder<KelAreaBase>&) {}
+  static void Declare(plat::TypeBuilderFor<KelAreaBase> auto&) {}
 
  protected:
   KelAreaBase() = default;

@@ -1,5 +1,7 @@
 #include "foundation/effects/kel_effects_player.h"
 
+#include "platform/core/type_builder.h"
+
 namespace tulvane {
 
 PLAT_REGISTER(KelEffectsPlayer);

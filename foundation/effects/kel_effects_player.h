@@ -13,7 +13,7 @@ class KelEffectsPlayer : public plat::Component {
  public:
   plat::Ref<plat::Object> effects;
 
-  static void Declare(plat::TypeBuilder<KelEffectsPlayer>& t) {
+  static void Declare(plat::TypeBuilderFor<KelEffectsPlayer> auto& t) {
     t.Field("effects", &KelEffectsPlayer::effects).Method("Play", &KelEffectsPlayer::Play);
   }
 

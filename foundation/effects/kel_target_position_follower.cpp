@@ -3,6 +3,7 @@
 #include "foundation/extensions/kel_attributes.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 
 namespace tulvane {

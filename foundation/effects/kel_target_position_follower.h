@@ -40,7 +40,7 @@ class KelLogViewerInvoker : public plat::Component {
   bool invokeOnStart = true;
   plat::Ref<plat::Object> reporter;
 
-  static void Declare(plat::TypeBuilder<KelLogViewerInvoker>& t) {
+  static void Declare(plat::TypeBuilderFor<KelLogViewerInvoker> auto& t) {
     t.Field("invokeOnAwake", &KelLogViewerInvoker::invokeOnAwake)
         .Field("invokeOnStart", &KelLogViewerInvoker::invokeOnStart)
         .Field("reporter", &KelLogViewerInvoker::reporter)

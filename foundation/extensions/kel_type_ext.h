@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/component.h"
 #include "platform/core/registry.h"
 
 namespace tulvane {

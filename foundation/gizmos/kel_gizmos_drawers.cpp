@@ -3,6 +3,7 @@
 #include "foundation/extensions/kel_attributes.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
+#include "platform/core/type_builder.h"
 #include "platform/physics/collider.h"
 
 namespace tulvane {

@@ -21,7 +21,7 @@ class KelGizmosDrawerBase : public plat::Component, public plat::GizmoSource {
   bool _isDrawGizmos = true;
   bool _isDrawGizmosWhenSelected = true;
 
-  static void Declare(plat::TypeBuilder<KelGizmosDrawerBase>& t) {
+  static void Declare(plat::TypeBuilderFor<KelGizmosDrawerBase> auto& t) {
     t.Field("_isDrawGizmos", &KelGizmosDrawerBase::_isDrawGizmos)
         .Field("_isDrawGizmosWhenSelected", &KelGizmosDrawerBase::_isDrawGizmosWhenSelected);
   }

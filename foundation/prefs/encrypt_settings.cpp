@@ -1,6 +1,7 @@
 #include "foundation/prefs/encrypt_settings.h"
 
 #include <algorithm>
+#include "platform/core/type_builder.h"
 
 namespace tulvane::security {
 namespace {

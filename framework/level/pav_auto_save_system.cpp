@@ -3,6 +3,7 @@
 #include "framework/level/pav_level_info_manager.h"
 #include "framework/level/pav_service.h"
 #include "framework/level/pav_user_info_manager.h"
+#include "platform/core/type_builder.h"
 
 namespace tulvane::hypercasual {
 

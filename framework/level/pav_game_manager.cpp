@@ -1,6 +1,7 @@
 #include "framework/level/pav_game_manager.h"
 
 #include "framework/level/pav_service.h"
+#include "platform/core/type_builder.h"
 
 namespace tulvane::hypercasual {
 

@@ -13,6 +13,7 @@
 #include "platform/core/error.h"
 #include "platform/core/time.h"
 #include "platform/ui/button.h"
+#include "platform/core/type_builder.h"
 
 namespace tulvane::hypercasual {
 

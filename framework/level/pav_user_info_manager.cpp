@@ -3,6 +3,7 @@
 #include "foundation/prefs/kel_enum_ext.h"
 #include "framework/level/pav_pref_keys.h"
 #include "framework/level/pav_service.h"
+#include "platform/core/type_builder.h"
 
 namespace tulvane::hypercasual {
 

@@ -2,6 +2,7 @@
 
 #include "foundation/singletons/message_bus.h"
 #include "framework/scenario/kel_scenario_events.h"
+#include "platform/core/type_builder.h"
 
 namespace tulvane::hypercasual {
 

@@ -1,6 +1,7 @@
 #include "framework/views/pav_base_menu_view.h"
 
 #include "platform/core/object.h"
+#include "platform/core/type_builder.h"
 #include "platform/ui/canvas_group.h"
 
 namespace tulvane::hypercasual {

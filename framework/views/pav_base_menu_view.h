@@ -19,7 +19,7 @@ class PavBaseMenuView : public plat::Component {
   plat::Event<> OnHide;
   plat::Event<> OnShow;
 
-  static void Declare(plat::TypeBuilder<PavBaseMenuView>& t) {
+  static void Declare(plat::TypeBuilderFor<PavBaseMenuView> auto& t) {
     t.Field("canvasGroup", &PavBaseMenuView::canvasGroup)
         .Method("Hide", &PavBaseMenuView::Hide)
         .Method("Show", &PavBaseMenuView::Show);
@@ -47,20 +47,20 @@ class PavBaseMenuView : public plat::Component {
 class PavGameView : public PavBaseMenuView {
   PLAT_COMPONENT(PavGameView, PavBaseMenuView)
  public:
-  static void Declare(plat::TypeBuilder<PavGameView>&) {}
+  static void Declare(plat::TypeBuilderFor<PavGameView> auto&) {}
 };
 
 // The in-level panel, which gives way to the end-of-level view.
 class PavInGameView : public PavBaseMenuView {
   PLAT_COMPONENT(PavInGameView, PavBaseMenuView)
  public:
-  static void Declare(plat::TypeBuilder<PavInGameView>&) {}
+  static void Declare(plat::TypeBuilderFor<PavInGameView> auto&) {}
 };
 
 class PavMainMenuView : public plat::Component {
   PLAT_COMPONENT(PavMainMenuView, plat::Component)
  public:
-  static void Declare(plat::TypeBuilder<PavMainMenuView>&) {}
+  static void Declare(plat::TypeBuilderFor<PavMainMenuView> auto&) {}
 };
 
 }  // namespace tulvane::hypercasual

@@ -7,6 +7,7 @@
 #include "foundation/singletons/message_bus.h"
 #include "framework/level/pav_level_manager.h"
 #include "framework/scenario/kel_scenario_events.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/button.h"

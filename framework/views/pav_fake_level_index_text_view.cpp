@@ -7,6 +7,7 @@
 #include "framework/level/pav_pref_keys.h"
 #include "platform/bus/timer.h"
 #include "platform/core/object.h"
+#include "platform/core/type_builder.h"
 #include "platform/ui/text.h"
 
 namespace tulvane::hypercasual {

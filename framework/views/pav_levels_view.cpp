@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/object.h"
+#include "platform/core/type_builder.h"
 #include "platform/scene/loader.h"
 #include "platform/ui/button.h"
 #include "platform/ui/scroll_snap.h"

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "platform/core/type_builder.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_filter.h"
 

@@ -1,5 +1,7 @@
 #include "game/curl/curl_mesh_generator_settings.h"
 
+#include "platform/core/type_builder.h"
+
 namespace tulvane::brindle {
 
 void CurlMeshGeneratorSettings::Declare(plat::TypeBuilder<CurlMeshGeneratorSettings>& t) {

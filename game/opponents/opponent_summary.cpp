@@ -3,6 +3,8 @@
 // boxes it laid and its jumps, so a race can be judged from outside. An
 // opponent that fell into the water is gone and missing from the list.
 
+#include <nlohmann/json.hpp>
+
 #include "game/opponents/player_movement_artificial_input.h"
 #include "game/racer/player_controller.h"
 #include "game/racer/player_movement_controller.h"
@@ -40,7 +42,7 @@ plat::Json OpponentsSummary() {
 }
 
 const bool kRegistered = [] {
-  plat::Summary::AddField("opponents", OpponentsSummary, 105);  // after the racer, before the score
+  plat::Summary::RegisterField("opponents", OpponentsSummary, 105);  // after the racer, before the score
   return true;
 }();
 

@@ -2,6 +2,7 @@
 
 #include "game/opponents/pace_setter.h"
 #include "platform/core/error.h"
+#include "platform/core/type_builder.h"
 
 namespace tulvane::brindle {
 

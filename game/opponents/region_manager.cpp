@@ -4,6 +4,7 @@
 
 #include "platform/core/random.h"
 #include "platform/navigation/navigation_world.h"
+#include "platform/core/type_builder.h"
 
 namespace tulvane::brindle {
 

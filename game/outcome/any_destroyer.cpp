@@ -1,5 +1,6 @@
 #include "game/outcome/any_destroyer.h"
 
+#include "platform/core/type_builder.h"
 #include "platform/physics/collider.h"
 
 namespace tulvane::brindle {

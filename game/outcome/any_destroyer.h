@@ -13,7 +13,7 @@ namespace tulvane::brindle {
 class AnyDestroyer : public plat::Component {
   PLAT_COMPONENT(AnyDestroyer, plat::Component)
  public:
-  static void Declare(plat::TypeBuilder<AnyDestroyer>&) {}
+  static void Declare(plat::TypeBuilderFor<AnyDestroyer> auto& ) {}
   void OnTriggerEnter(plat::Collider& other) override;
 };
 

@@ -1,6 +1,7 @@
 #include "game/outcome/gameplay_ui.h"
 
 #include "platform/core/error.h"
+#include "platform/core/type_builder.h"
 
 namespace tulvane::brindle {
 

@@ -16,7 +16,7 @@ class GameplayUI : public plat::Component {
   plat::Ref<plat::Text> levelText;
   std::string levelName;
 
-  static void Declare(plat::TypeBuilder<GameplayUI>&) {}
+  static void Declare(plat::TypeBuilderFor<GameplayUI> auto&) {}
 
   void Awake() override;
   void OnEnable() override;

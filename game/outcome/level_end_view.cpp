@@ -6,6 +6,7 @@
 #include "game/outcome/multiplier_sign.h"
 #include "game/racer/layers.h"
 #include "game/racer/success_fail.h"
+#include "platform/core/type_builder.h"
 
 namespace tulvane::brindle {
 

@@ -15,7 +15,7 @@ class LevelEndView : public plat::Component {
   plat::Ref<plat::Text> resultText;
   plat::Ref<plat::Text> multiplierText;
 
-  static void Declare(plat::TypeBuilder<LevelEndView>& t) {
+  static void Declare(plat::TypeBuilderFor<LevelEndView> auto& t) {
     t.Field("resultText", &LevelEndView::resultText)
         .Field("multiplierText", &LevelEndView::multiplierText);
   }
@@ -27,7 +27,7 @@ class LevelEndView : public plat::Component {
 class LevelNumberText : public plat::Component {
   PLAT_COMPONENT(LevelNumberText, plat::Component)
  public:
-  static void Declare(plat::TypeBuilder<LevelNumberText>&) {}
+  static void Declare(plat::TypeBuilderFor<LevelNumberText> auto&) {}
   void OnEnable() override;
   // Again once the level manager has read the record (a level started
   // beside the boot scene is created before the record is read).

@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include "game/outcome/level_log.h"
 
 #include "platform/app/summary.h"
@@ -29,7 +31,7 @@ plat::Json LevelsSummary() {
 }
 
 const bool kRegistered = [] {
-  plat::Summary::AddField("levels", LevelsSummary, 120);
+  plat::Summary::RegisterField("levels", LevelsSummary, 120);
   return true;
 }();
 

@@ -3,6 +3,7 @@
 #include "game/racer/layers.h"
 #include "platform/core/error.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/core/type_builder.h"
 
 namespace tulvane::brindle {
 

@@ -15,7 +15,7 @@ class LevelManager : public plat::Component {
  public:
   std::shared_ptr<LevelSettings> settings;
 
-  static void Declare(plat::TypeBuilder<LevelManager>& t) {
+  static void Declare(plat::TypeBuilderFor<LevelManager> auto& t) {
     t.Field("settings", &LevelManager::settings);
   }
 

@@ -1,6 +1,7 @@
 #include "game/outcome/level_selection_button.h"
 
 #include "framework/level/pav_level_manager.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 
 namespace tulvane::brindle {

@@ -10,7 +10,7 @@ namespace tulvane::brindle {
 class LevelSelectionButton : public plat::Component {
   PLAT_COMPONENT(LevelSelectionButton, plat::Component)
  public:
-  static void Declare(plat::TypeBuilder<LevelSelectionButton>& t) {
+  static void Declare(plat::TypeBuilderFor<LevelSelectionButton> auto& t) {
     t.Method("Open", &LevelSelectionButton::Open);
   }
   void Open();

@@ -18,7 +18,7 @@ class LevelSettings : public plat::Asset {
   std::shared_ptr<plat::Material> curlMaterial;
   std::shared_ptr<plat::Material> destructibleTerrainMaterial;
 
-  static void Declare(plat::TypeBuilder<LevelSettings>& t) {
+  static void Declare(plat::TypeBuilderFor<LevelSettings> auto& t) {
     t.Field("groundMaterial", &LevelSettings::groundMaterial)
         .Field("trailMaterial", &LevelSettings::trailMaterial)
         .Field("curlMaterial", &LevelSettings::curlMaterial)

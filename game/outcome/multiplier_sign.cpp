@@ -7,8 +7,10 @@
 #include "game/sound/sound_cues.h"
 #include "platform/core/error.h"
 #include "platform/core/log.h"
+#include "platform/core/type_builder.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/scene/loader.h"
 #include "platform/ui/text.h"
 
 namespace tulvane::brindle {

@@ -10,7 +10,7 @@
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "platform/core/world.h"
-#include "platform/scene/loader.h"
+#include "platform/scene/scene_fwd.h"
 
 namespace plat {
 class Collider;

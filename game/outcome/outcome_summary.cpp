@@ -1,6 +1,8 @@
 // The unroll score of the user's racer in the run summary (--summary): the
 // multiplier of the last sign it entered.
 
+#include <nlohmann/json.hpp>
+
 #include "game/outcome/multiplier_sign.h"
 #include "platform/app/summary.h"
 
@@ -16,7 +18,7 @@ plat::Json UnrollScoreSummary() {
 }
 
 const bool kRegistered = [] {
-  plat::Summary::AddField("unrollScore", UnrollScoreSummary, 110);  // after the racer
+  plat::Summary::RegisterField("unrollScore", UnrollScoreSummary, 110);  // after the racer
   return true;
 }();
 

@@ -5,6 +5,7 @@
 #include "game/racer/success_fail.h"
 #include "platform/core/error.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/core/type_builder.h"
 
 namespace tulvane::brindle {
 

@@ -16,7 +16,7 @@ class SceneLoader : public tulvane::Singleton<SceneLoader> {
   int currentSceneName = 0;
   int nextSceneName = 0;
 
-  static void Declare(plat::TypeBuilder<SceneLoader>& t) {
+  static void Declare(plat::TypeBuilderFor<SceneLoader> auto& t) {
     t.Field("currentSceneName", &SceneLoader::currentSceneName)
         .Field("nextSceneName", &SceneLoader::nextSceneName);
   }

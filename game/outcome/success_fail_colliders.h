@@ -1,14 +1,19 @@
 #pragma once
 // The level's outcome volumes. A finish (SuccessColliders) lets the first
-// racer through win and every later one lose; a fail zone (FailColliders)
-// removes an opponent that falls in. The user's racer entering a fail zone
-// asks the in-level UI (UIManagement) to end the level.
+// racer through win and every later one lose; a fail zone (FailColliders) is
+// the water: a racer falling in splashes, comes to rest a little below the
+// surface and is then removed (an opponent) or hidden (the user's racer,
+// which the level's UI still looks up). The user's racer entering a fail
+// zone has failed, the cameras stop following it, and the in-level UI
+// (UIManagement) is asked to end the level.
 
+#include <memory>
 #include <vector>
 
 #include "game/outcome/ui_management.h"
 #include "platform/core/ref.h"
 #include "platform/core/world.h"
+#include "platform/scene/scene_fwd.h"
 
 namespace plat {
 class Collider;
@@ -21,7 +26,7 @@ class SuccessFailColliders : public plat::Component {
  public:
   plat::Ref<UIManagement> uiManagement;
 
-  static void Declare(plat::TypeBuilder<SuccessFailColliders>& t) {
+  static void Declare(plat::TypeBuilderFor<SuccessFailColliders> auto& t) {
     t.Field("uiManagement", &SuccessFailColliders::uiManagement);
   }
 
@@ -52,13 +57,26 @@ class SuccessColliders : public SuccessFailColliders {
 class FailColliders : public SuccessFailColliders {
   PLAT_COMPONENT(FailColliders, SuccessFailColliders)
  public:
-  static void Declare(plat::TypeBuilder<FailColliders>&) {}
-  // A racer falling in splashes (the water's own splash may take this over).
+  // The water's surface, where the splash rises.
+  float waterSurfaceY = -1.5f;
+  // How far below the surface a fallen racer's origin comes to rest.
+  float restDepth = 0.8f;
+  // Seconds a fallen racer rests in sight before it goes.
+  float removeDelay = 0.6f;
+  // The splash effect; "templates/splash.json" when the scene gives none.
+  std::shared_ptr<plat::Template> splashTemplate;
+
+  static void Declare(plat::TypeBuilder<FailColliders>& t);
+  void Start() override;
   void OnTriggerEnter(plat::Collider& other) override;
 
  private:
+  // False when the racer was already handled (a racer with several
+  // colliders enters once per collider).
+  bool FirstEntry(plat::Object& racer);
   void Splash(plat::Object& racer);
-  std::vector<plat::Ref<plat::Object>> splashed_;
+  void ComeToRest(plat::Object& racer);
+  plat::Routine RemoveRoutine(plat::Ref<plat::Object> racer, bool destroy);
 };
 
 }  // namespace tulvane::brindle

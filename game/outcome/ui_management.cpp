@@ -11,6 +11,7 @@
 #include "game/racer/success_fail.h"
 #include "platform/core/error.h"
 #include "platform/core/time.h"
+#include "platform/core/type_builder.h"
 
 namespace tulvane::brindle {
 

@@ -14,7 +14,7 @@ class Environment : public plat::Component {
  public:
   std::shared_ptr<plat::Material> destructibleTerrainMaterial;
   std::shared_ptr<plat::Material> rollMaterial;
-  static void Declare(plat::TypeBuilder<Environment>& t) {
+  static void Declare(plat::TypeBuilderFor<Environment> auto& t) {
     t.Field("destructibleTerrainMaterial", &Environment::destructibleTerrainMaterial)
         .Field("rollMaterial", &Environment::rollMaterial);
   }

@@ -1,5 +1,6 @@
 #include "game/racer/layer_detector.h"
 
+#include "platform/core/type_builder.h"
 #include "platform/physics/queries.h"
 
 namespace tulvane::brindle {

@@ -3,6 +3,8 @@
 #include "game/outcome/ui_management.h"
 #include "game/racer/player_movement_controller.h"
 
+#include "platform/core/type_builder.h"
+
 namespace tulvane::brindle {
 
 PLAT_REGISTER(PlayerCharacterAnimationController);

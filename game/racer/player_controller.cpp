@@ -13,10 +13,12 @@
 #include "game/scraping/circle_scrappers.h"
 #include "game/trail/box_collider_path.h"
 #include "game/trail/trail_renderer_controller.h"
+#include "platform/core/type_builder.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/scene/loader.h"
 #include "platform/tween/tween.h"
 
 namespace tulvane::brindle {

@@ -10,7 +10,7 @@
 #include "game/racer/racer_frame.h"
 #include "platform/core/world.h"
 #include "platform/render/material.h"
-#include "platform/scene/loader.h"
+#include "platform/scene/scene_fwd.h"
 
 namespace plat {
 class RigidBody;

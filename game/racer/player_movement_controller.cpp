@@ -5,9 +5,11 @@
 #include "game/racer/player_character_animation_controller.h"
 #include "game/racer/player_controller.h"
 #include "game/racer/success_fail.h"
+#include "platform/core/type_builder.h"
 #include "platform/input/input.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/screen/screen.h"
 
 namespace tulvane::brindle {
 

@@ -11,7 +11,7 @@ class PlayerMovementSettings : public plat::Asset {
   float speed = 0;
   float animationSpeed = 0;
   float rotationSpeed = 0;
-  static void Declare(plat::TypeBuilder<PlayerMovementSettings>& t) {
+  static void Declare(plat::TypeBuilderFor<PlayerMovementSettings> auto& t) {
     t.Field("speed", &PlayerMovementSettings::speed)
         .Field("animationSpeed", &PlayerMovementSettings::animationSpeed)
         .Field("rotationSpeed", &PlayerMovementSettings::rotationSpeed);

@@ -1,6 +1,8 @@
 // The user's racer in the run summary (--summary): its final state, how far
 // it walked, the most rings its curl held and the boxes it laid.
 
+#include <nlohmann/json.hpp>
+
 #include "game/racer/player_controller.h"
 #include "game/racer/player_movement_controller.h"
 #include "game/racer/success_fail.h"
@@ -32,7 +34,7 @@ plat::Json RacerSummary() {
 }
 
 const bool kRegistered = [] {
-  plat::Summary::AddField("racer", RacerSummary);
+  plat::Summary::RegisterField("racer", RacerSummary);
   return true;
 }();
 

@@ -1,6 +1,7 @@
 #include "game/racer/roll_throw_guidance_area.h"
 
 #include "game/racer/layers.h"
+#include "platform/core/type_builder.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 

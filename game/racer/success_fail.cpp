@@ -6,6 +6,7 @@
 #include "game/racer/player_controller.h"
 #include "game/racer/player_movement_controller.h"
 #include "game/trail/trail_renderer_controller.h"
+#include "platform/core/type_builder.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/particle_system.h"

@@ -22,8 +22,9 @@ void UpdateBlockBounds(int x, int y, const BlockGrid& grid) {
   const ClipperLib::cInt ly = y == 0 ? -1 : y;
   const ClipperLib::cInt ux = x + 1 == grid.resolutionX ? grid.resolutionX + 1 : x + 1;
   const ClipperLib::cInt uy = y + 1 == grid.resolutionY ? grid.resolutionY + 1 : y + 1;
-  BlockSimplification::currentLowerPoint = {lx * s, ly * s};
-  BlockSimplification::currentUpperPoint = {ux * s, uy * s};
+  BlockSimplification& simplification = BlockSimplification::Current();
+  simplification.currentLowerPoint = {lx * s, ly * s};
+  simplification.currentUpperPoint = {ux * s, uy * s};
 }
 
 void DifferenceOfBlock(const ClipperLib::Paths& polygons, const ClipperLib::Path& vertices,

@@ -28,7 +28,7 @@ ClipperLib::cInt SimplifyEpsilon(float simplifyEpsilonPercent, float blockSize);
 // The initial material of block (x, y): one counter-clockwise square.
 ClipperLib::Path InitialBlockSquare(int x, int y, ClipperLib::cInt blockSizeScaled);
 
-// Sets BlockSimplification's current bounds for block (x, y). A side shared
+// Sets the current world's BlockSimplification bounds for block (x, y). A side shared
 // with a neighbour is bounded by the block's own side; a side on the grid's
 // rim is bounded one block outside the terrain, so contour along the rim is
 // ordinary contour (simplified, with colliders).
@@ -41,7 +41,7 @@ void DifferenceOfBlock(const ClipperLib::Paths& polygons, const ClipperLib::Path
 
 // Clips block (x, y), whose current material is `polygons`, and rebuilds its
 // geometry. `polygons` may be geometry.polygons. The caller sets
-// BlockSimplification::epsilon for the terrain first.
+// BlockSimplification::Current().epsilon for the terrain first.
 void ClipBlock(const ClipperLib::Paths& polygons, const ClipperLib::Path& vertices, int x, int y,
                const BlockGrid& grid, BlockGeometry& geometry);
 

@@ -31,9 +31,10 @@ void UpdateGeometryWithMoreVertices(const ClipperLib::Paths& inPolygons, float w
   geometry.polygons.clear();
   geometry.edgesList.clear();
   size_t topCount = 0;
+  const BlockSimplification& simplification = BlockSimplification::Current();
   for (const ClipperLib::Path& polygon : inPolygons) {
     std::optional<ClipperLib::Path> simplified =
-        BlockSimplification::Execute(polygon, geometry.edgesList);
+        simplification.Execute(polygon, geometry.edgesList);
     if (!simplified) continue;
     topCount += simplified->size();
     geometry.polygons.push_back(std::move(*simplified));

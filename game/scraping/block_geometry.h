@@ -31,8 +31,8 @@ struct BlockGeometry {
   glm::vec3 BoundsSize() const;
 };
 
-// Rebuilds geometry from a new polygon list. Reads the class-wide bounds and
-// tolerance of BlockSimplification, which the caller sets for this block first.
+// Rebuilds geometry from a new polygon list. Reads the bounds and tolerance
+// of the current world's BlockSimplification, which the caller sets first.
 // Buffers are reused between rebuilds.
 void UpdateGeometryWithMoreVertices(const ClipperLib::Paths& inPolygons, float width, float height,
                                     float depth, BlockGeometry& geometry);

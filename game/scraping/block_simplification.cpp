@@ -2,12 +2,13 @@
 
 #include "game/scraping/line.h"
 #include "game/scraping/vector_ex.h"
+#include "platform/core/world.h"
 
 namespace tulvane::brindle {
 
-ClipperLib::cInt BlockSimplification::epsilon = 0;
-ClipperLib::IntPoint BlockSimplification::currentLowerPoint;
-ClipperLib::IntPoint BlockSimplification::currentUpperPoint;
+BlockSimplification& BlockSimplification::Current() {
+  return plat::World::Get().Local<BlockSimplification>();
+}
 
 namespace {
 
@@ -24,7 +25,7 @@ void CloseChain(EdgeChain& chain, EdgeChains& outEdges) {
 }  // namespace
 
 std::optional<ClipperLib::Path> BlockSimplification::Execute(const ClipperLib::Path& polygon,
-                                                             EdgeChains& outEdges) {
+                                                             EdgeChains& outEdges) const {
   const int n = static_cast<int>(polygon.size());
   if (n < 2) return std::nullopt;
 
@@ -57,7 +58,7 @@ std::optional<ClipperLib::Path> BlockSimplification::Execute(const ClipperLib::P
 
 void BlockSimplification::RamerDouglasPeucker(const ClipperLib::Path& polygon,
                                               std::vector<int>& mask, int a, int b,
-                                              int& removeCount) {
+                                              int& removeCount) const {
   if (b - a < 2) return;
   const Line line(polygon[a], polygon[b]);
   float maxDistance = 0.0f;
@@ -84,7 +85,7 @@ void BlockSimplification::RamerDouglasPeucker(const ClipperLib::Path& polygon,
   }
 }
 
-int BlockSimplification::GetMask(const ClipperLib::IntPoint& p) {
+int BlockSimplification::GetMask(const ClipperLib::IntPoint& p) const {
   int bits = 0;
   if (p.X == currentLowerPoint.X) bits |= kLowerX;
   if (p.X == currentUpperPoint.X) bits |= kUpperX;
@@ -93,7 +94,7 @@ int BlockSimplification::GetMask(const ClipperLib::IntPoint& p) {
   return bits;
 }
 
-bool BlockSimplification::PointNotLieOnEdges(const ClipperLib::IntPoint& p) {
+bool BlockSimplification::PointNotLieOnEdges(const ClipperLib::IntPoint& p) const {
   return p.X - currentLowerPoint.X > epsilon && p.Y - currentLowerPoint.Y > epsilon &&
          currentUpperPoint.X - p.X > epsilon && currentUpperPoint.Y - p.Y > epsilon;
 }

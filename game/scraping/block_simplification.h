@@ -5,8 +5,9 @@
 // polylines that become the block's edge colliders (segments along a bound
 // line are block borders and get none).
 //
-// The state is class-wide: the terrain sets the tolerance and the current
-// block bounds right before each block rebuild, and rebuilds never interleave.
+// The tolerance and the current block bounds are held once per world
+// (Current()): the terrain sets them right before each block rebuild, and
+// rebuilds never interleave.
 
 #include <glm/glm.hpp>
 #include <optional>
@@ -26,21 +27,24 @@ class BlockSimplification {
   static constexpr int kLowerY = 4;
   static constexpr int kUpperY = 8;
 
+  // The current world's simplification (an error with no world).
+  static BlockSimplification& Current();
+
   // Tolerance in integer units; 0 keeps every point.
-  static ClipperLib::cInt epsilon;
-  static ClipperLib::IntPoint currentLowerPoint;
-  static ClipperLib::IntPoint currentUpperPoint;
+  ClipperLib::cInt epsilon = 0;
+  ClipperLib::IntPoint currentLowerPoint;
+  ClipperLib::IntPoint currentUpperPoint;
 
   // The simplified polygon, or nothing for a polygon of fewer than 2 points.
   // Appends the contour's collider polylines to outEdges.
-  static std::optional<ClipperLib::Path> Execute(const ClipperLib::Path& polygon,
-                                                 EdgeChains& outEdges);
+  std::optional<ClipperLib::Path> Execute(const ClipperLib::Path& polygon,
+                                          EdgeChains& outEdges) const;
   // Marks removable points between a and b with 1 in mask.
-  static void RamerDouglasPeucker(const ClipperLib::Path& polygon, std::vector<int>& mask, int a,
-                                  int b, int& removeCount);
-  static int GetMask(const ClipperLib::IntPoint& p);
+  void RamerDouglasPeucker(const ClipperLib::Path& polygon, std::vector<int>& mask, int a, int b,
+                           int& removeCount) const;
+  int GetMask(const ClipperLib::IntPoint& p) const;
   // True when p lies farther than epsilon inside all four current bounds.
-  static bool PointNotLieOnEdges(const ClipperLib::IntPoint& p);
+  bool PointNotLieOnEdges(const ClipperLib::IntPoint& p) const;
 };
 
 }  // namespace tulvane::brindle

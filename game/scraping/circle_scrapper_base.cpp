@@ -6,6 +6,7 @@
 #include "game/scraping/vector_ex.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/core/type_builder.h"
 
 namespace tulvane::brindle {
 

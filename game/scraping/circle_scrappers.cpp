@@ -1,6 +1,7 @@
 #include "game/scraping/circle_scrappers.h"
 
 #include "platform/core/object.h"
+#include "platform/core/type_builder.h"
 
 namespace tulvane::brindle {
 

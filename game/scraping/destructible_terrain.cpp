@@ -6,6 +6,7 @@
 #include "game/racer/environment.h"
 #include "game/scraping/clip_reach.h"
 #include "platform/core/error.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 
@@ -22,7 +23,7 @@ void DestructibleTerrain::Declare(plat::TypeBuilder<DestructibleTerrain>& t) {
 void DestructibleTerrain::Awake() {
   grid_ = BlockGrid{};
   grid_.depth = depth;
-  BlockSimplification::epsilon = SimplifyEpsilon(simplifyEpsilonPercent, blockSize);
+  BlockSimplification::Current().epsilon = SimplifyEpsilon(simplifyEpsilonPercent, blockSize);
 
   auto* box = GetComponent<plat::BoxCollider>();
   if (!box) {
@@ -131,7 +132,7 @@ bool CellOf(float bound, float blockSize, int resolution, int& cell) {
 
 bool DestructibleTerrain::ExecuteClip(const IClip& clip) {
   lastRebuilt_ = 0;
-  BlockSimplification::epsilon = SimplifyEpsilon(simplifyEpsilonPercent, blockSize);
+  BlockSimplification::Current().epsilon = SimplifyEpsilon(simplifyEpsilonPercent, blockSize);
   const ClipperLib::Path vertices = clip.GetVertices();
   const ClipBounds bounds = clip.GetBounds();
   const int rx = grid_.resolutionX;

@@ -6,6 +6,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "platform/core/type_builder.h"
 
 namespace tulvane::brindle {
 namespace {

@@ -7,6 +7,7 @@
 #include "game/racer/player_movement_controller.h"
 #include "game/racer/success_fail.h"
 #include "game/scraping/circle_scrappers.h"
+#include "platform/core/type_builder.h"
 
 namespace tulvane::brindle {
 

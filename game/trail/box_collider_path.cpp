@@ -2,6 +2,7 @@
 
 #include "game/racer/layers.h"
 #include "game/racer/player_controller.h"
+#include "platform/core/type_builder.h"
 #include "platform/physics/collider.h"
 
 namespace tulvane::brindle {

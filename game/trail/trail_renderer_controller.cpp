@@ -2,9 +2,18 @@
 
 #include "game/racer/environment.h"
 #include "game/trail/vector3_ext.h"
+#include "platform/core/type_builder.h"
 #include "platform/render/trail_renderer.h"
+#include "platform/scene/loader.h"
 
 namespace tulvane::brindle {
+
+namespace {
+// Numbers the parents of controllers that have no owner, per world.
+struct TrailParentCount {
+  int next = 0;
+};
+}  // namespace
 
 PLAT_REGISTER(TrailRendererController);
 
@@ -41,7 +50,8 @@ void TrailRendererController::CheckHasInstance() {
   if (!trailTemplate)
     throw plat::MissingReferenceError("TrailRendererController on '" + Obj().Path() + "' has no trailTemplate");
   if (!trailItemsParent) {
-    std::string name = owner ? owner->Name() : std::to_string(instanceIndex++);
+    std::string name =
+        owner ? owner->Name() : std::to_string(GetWorld().Local<TrailParentCount>().next++);
     trailItemsParent = GetWorld().CreateObject(name + "-" + trailItemsParentPrefixName);
   }
   plat::Vec3 start = trailStartPoint ? trailStartPoint->Tf().Position() : Tf().Position();

@@ -8,7 +8,7 @@
 
 #include "platform/core/world.h"
 #include "platform/render/material.h"
-#include "platform/scene/loader.h"
+#include "platform/scene/scene_fwd.h"
 
 namespace tulvane::brindle {
 
@@ -19,8 +19,6 @@ class TrailRendererController : public plat::Component {
   std::shared_ptr<plat::Template> trailTemplate;
   plat::Ref<plat::Object> trailStartPoint;
   plat::Ref<plat::Object> trailItemsParent;
-  // Numbers the parents of controllers that have no owner.
-  static inline int instanceIndex = 0;
   bool hasInstance = false;
   plat::Ref<plat::Object> trailObject;
   std::shared_ptr<plat::Material> trailMaterial;

@@ -1,5 +1,6 @@
 #include "game/trail/trail_renderer_mesh_baker.h"
 
+#include "platform/core/type_builder.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_filter.h"

@@ -1,5 +1,7 @@
 #include "platform/anim/animation_clip.h"
 
+#include "platform/core/type_builder.h"
+
 #include <algorithm>
 #include <cmath>
 

@@ -26,7 +26,7 @@ class Animator : public Component {
   // FNV-1a (32 bits) of the name: stable across runs and builds.
   static int StringToHash(std::string_view name);
 
-  static void Declare(TypeBuilder<Animator>& t) {
+  static void Declare(TypeBuilderFor<Animator> auto& t) {
     t.Field("controller", &Animator::controller_).Field("speed", &Animator::speed_);
   }
 

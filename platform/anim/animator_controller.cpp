@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/anim/animator.h"
+#include "platform/core/type_builder.h"
 
 namespace plat {
 

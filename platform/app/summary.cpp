@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <vector>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/world.h"
 
 namespace plat {
 namespace {
@@ -10,29 +13,46 @@ struct Entry {
   std::function<Json()> compute;
   int order;
 };
-std::vector<Entry>& Entries() {
-  static std::vector<Entry> e;
-  return e;
-}
-}  // namespace
 
-void Summary::AddField(std::string key, std::function<Json()> compute, int order) {
-  for (auto& e : Entries())
+void Put(std::vector<Entry>& v, std::string key, std::function<Json()> compute, int order) {
+  for (auto& e : v)
     if (e.key == key) {
       e.compute = std::move(compute);
       e.order = order;
       return;
     }
-  Entries().push_back({std::move(key), std::move(compute), order});
+  v.push_back({std::move(key), std::move(compute), order});
+}
+
+// Filled by static registration before main and never changed after.
+std::vector<Entry>& Registered() {
+  static std::vector<Entry> e;
+  return e;
+}
+
+// A world's fields: the registered ones, then those added in it.
+struct WorldFields {
+  std::vector<Entry> entries = Registered();
+};
+std::vector<Entry>& Fields() {
+  return World::Get().Local<WorldFields>().entries;
+}
+}  // namespace
+
+void Summary::RegisterField(std::string key, std::function<Json()> compute, int order) {
+  Put(Registered(), std::move(key), std::move(compute), order);
+}
+
+void Summary::AddField(std::string key, std::function<Json()> compute, int order) {
+  Put(Fields(), std::move(key), std::move(compute), order);
 }
 
 void Summary::RemoveField(const std::string& key) {
-  auto& v = Entries();
-  std::erase_if(v, [&](const Entry& e) { return e.key == key; });
+  std::erase_if(Fields(), [&](const Entry& e) { return e.key == key; });
 }
 
 std::string Summary::Line() {
-  std::vector<Entry> sorted = Entries();
+  std::vector<Entry> sorted = World::Current() ? Fields() : Registered();
   std::stable_sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
   nlohmann::ordered_json j = nlohmann::ordered_json::object();
   for (auto& e : sorted) {

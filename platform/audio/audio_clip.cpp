@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "platform/core/error.h"
+#include "platform/core/type_builder.h"
 
 namespace plat {
 

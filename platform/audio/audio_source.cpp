@@ -2,6 +2,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/core/world.h"
+#include "platform/core/type_builder.h"
 
 namespace plat {
 

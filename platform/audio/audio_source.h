@@ -55,7 +55,7 @@ class AudioSource : public Component {
 class AudioListener : public Component {
   PLAT_COMPONENT(AudioListener, Component)
  public:
-  static void Declare(TypeBuilder<AudioListener>&) {}
+  static void Declare(TypeBuilderFor<AudioListener> auto&) {}
   void Awake() override;
   void OnDestroy() override;
 

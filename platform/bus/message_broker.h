@@ -57,7 +57,8 @@ class Stream {
 
 class MessageBroker {
  public:
-  // The default broker of the current world (an error when there is none).
+  // The broker of the current world (an error with no world): one world per
+  // process in the game, so the game's one broker.
   static MessageBroker& Default();
 
   template <class T>

@@ -5,22 +5,34 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/registry.h"
+#include "platform/core/world.h"
 
 namespace plat {
 namespace {
+// The parsers, like the type registry, are filled by static registration
+// and never change after start.
+std::map<std::string, AssetParser, std::less<>>& Parsers() {
+  static std::map<std::string, AssetParser, std::less<>> parsers;
+  return parsers;
+}
+// File loaders by extension (".wav"), registered the same way.
+std::map<std::string, AssetFileLoader, std::less<>>& FileLoaders() {
+  static std::map<std::string, AssetFileLoader, std::less<>> loaders;
+  return loaders;
+}
+
+// The assets of one world.
 struct Db {
-  std::map<std::string, AssetParser, std::less<>> parsers;
-  std::map<std::string, AssetFileLoader, std::less<>> fileLoaders;  // by extension
   std::map<std::string, std::shared_ptr<Asset>, std::less<>> byPath;
   std::vector<std::shared_ptr<Asset>> order;
   std::vector<std::string> loading;  // for cycle detection
   std::string root;
 };
 Db& D() {
-  static Db db;
-  return db;
+  return World::Get().Local<Db>();
 }
 
 // Asset fields may name other assets by path, never scene objects.
@@ -50,20 +62,21 @@ class AssetRefReader : public FieldReader {
 }  // namespace
 
 void AssetDatabase::RegisterParser(std::string typeName, AssetParser parser) {
-  D().parsers[std::move(typeName)] = std::move(parser);
+  Parsers()[std::move(typeName)] = std::move(parser);
 }
 
 const AssetParser* AssetDatabase::FindParser(std::string_view typeName) {
-  auto it = D().parsers.find(typeName);
-  return it == D().parsers.end() ? nullptr : &it->second;
+  auto it = Parsers().find(typeName);
+  return it == Parsers().end() ? nullptr : &it->second;
 }
 
 void AssetDatabase::RegisterFileLoader(std::string extension, AssetFileLoader loader) {
-  D().fileLoaders[std::move(extension)] = std::move(loader);
+  FileLoaders()[std::move(extension)] = std::move(loader);
 }
 
 std::string AssetDatabase::Root() {
-  if (!D().root.empty()) return D().root;
+  const World* w = World::Current();
+  if (const Db* db = w ? w->FindLocal<Db>() : nullptr; db && !db->root.empty()) return db->root;
   if (const char* env = std::getenv("BRINDLE_ASSETS"); env && *env) return env;
   return BRINDLE_DEFAULT_ASSET_DIR;
 }
@@ -84,7 +97,7 @@ std::shared_ptr<Asset> AssetDatabase::Load(std::string_view path) {
     if (l == key) throw Error(key + ": reference cycle between assets");
 
   std::string extension = std::filesystem::path(key).extension().string();
-  if (auto it = db.fileLoaders.find(extension); it != db.fileLoaders.end()) {
+  if (auto it = FileLoaders().find(extension); it != FileLoaders().end()) {
     std::shared_ptr<Asset> asset;
     try {
       asset = it->second(Resolve(path));
@@ -115,8 +128,9 @@ std::shared_ptr<Asset> AssetDatabase::Load(std::string_view path) {
 
   db.loading.push_back(key);
   struct Pop {
-    ~Pop() { D().loading.pop_back(); }
-  } pop;
+    Db& db;
+    ~Pop() { db.loading.pop_back(); }
+  } pop{db};
   AssetRefReader refs(key);
   std::shared_ptr<Asset> asset;
   if (const AssetParser* parser = FindParser(typeName)) {
@@ -163,6 +177,15 @@ std::vector<std::shared_ptr<Asset>> AssetDatabase::LoadedOfType(const TypeInfo& 
   for (auto& a : D().order)
     if (a->Type().IsA(type)) out.push_back(a);
   return out;
+}
+
+void AssetDatabase::ShareFrom(const World& other) {
+  const Db* from = other.FindLocal<Db>();
+  Db& to = D();
+  if (!from || from == &to) return;
+  to.byPath = from->byPath;
+  to.order = from->order;
+  to.root = from->root;
 }
 
 void AssetDatabase::Clear() {

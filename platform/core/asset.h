@@ -14,6 +14,8 @@
 
 namespace plat {
 
+class World;
+
 class Asset : public Reflected {
  public:
   static constexpr const char* TypeName() { return "Asset"; }
@@ -37,6 +39,8 @@ using AssetParser = std::function<std::shared_ptr<Asset>(const Json& file, Field
 // Reads an asset file that is not JSON (a sound); gets the resolved path.
 using AssetFileLoader = std::function<std::shared_ptr<Asset>(const std::string& file)>;
 
+// Loaded assets are held per world (the current one: an error with no
+// world); parsers are registered once for the process at start.
 class AssetDatabase {
  public:
   // Asset types whose files need their own parser; others are read field
@@ -47,8 +51,8 @@ class AssetDatabase {
   // being read as JSON.
   static void RegisterFileLoader(std::string extension, AssetFileLoader loader);
 
-  // The folder asset paths are relative to: $BRINDLE_ASSETS, or the source
-  // tree's assets/ folder.
+  // The folder asset paths are relative to: the current world's SetRoot,
+  // else $BRINDLE_ASSETS, else the source tree's assets/ folder.
   static std::string Root();
   static void SetRoot(std::string root);
   static std::string Resolve(std::string_view path);
@@ -74,7 +78,10 @@ class AssetDatabase {
     auto all = LoadedOfType(TypeOf<T>());
     return all.empty() ? nullptr : std::static_pointer_cast<T>(all.front());
   }
-  // Forgets every loaded asset (tests).
+  // Gives the current world the loaded assets and root of `other`: a
+  // scratch world that checks files sees what its caller's world sees.
+  static void ShareFrom(const World& other);
+  // Forgets every asset the current world loaded.
   static void Clear();
 };
 

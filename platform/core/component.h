@@ -100,7 +100,10 @@ class Component : public Reflected {
 };
 
 // Declares a component type: its registry name and its base for inherited
-// fields. Put it first in the class body.
+// fields. Put it first in the class body. Fields and methods are declared by
+// `static void Declare(TypeBuilder<T>&)` in the .cpp, or, when written in
+// the header, by `static void Declare(TypeBuilderFor<T> auto& t)`, so that
+// only the file that registers the type compiles the field code.
 #define PLAT_COMPONENT(T, Base)                                                  \
  public:                                                                         \
   using Super [[maybe_unused]] = Base;                                           \
@@ -109,48 +112,10 @@ class Component : public Reflected {
                                                                                  \
  private:
 
-// Makes a type loadable by name from scene files. Put it in the type's .cpp.
-#define PLAT_REGISTER(T) \
-  static const bool plat_registered_##T [[maybe_unused]] = ::plat::Registry::Register(::plat::TypeOf<T>())
-
-namespace detail {
+// The type information of T, made on first use. Defined in type_builder.h:
+// a file that registers T (PLAT_REGISTER) makes it, every other file only
+// calls it, so the field code and the JSON library stay out of them.
 template <class T>
-std::uint32_t PhasesOf() {
-  std::uint32_t p = 0;
-  if constexpr (std::is_base_of_v<Component, T>) {
-    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) p |= kPhaseFixedUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) p |= kPhaseUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) p |= kPhaseLateUpdate;
-  }
-  return p;
-}
-
-template <class T>
-TypeInfo BuildType() {
-  TypeInfo info;
-  info.name = T::TypeName();
-  if constexpr (requires { typename T::Super; }) {
-    using S = typename T::Super;
-    if constexpr (!std::is_same_v<S, Component> && !std::is_same_v<S, Reflected> && requires { S::TypeName(); } &&
-                  !std::is_same_v<S, T>) {
-      info.base = &TypeOf<S>();
-    }
-  }
-  info.kind = std::is_base_of_v<Component, T> ? TypeKind::Component : TypeKind::Asset;
-  info.phases = PhasesOf<T>();
-  if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
-    info.create = [] { return std::unique_ptr<Reflected>(new T()); };
-  }
-  TypeBuilder<T> b(info);
-  if constexpr (requires { T::Declare(b); }) T::Declare(b);
-  return info;
-}
-}  // namespace detail
-
-template <class T>
-const TypeInfo& TypeOf() {
-  static const TypeInfo info = detail::BuildType<T>();
-  return info;
-}
+const TypeInfo& TypeOf();
 
 }  // namespace plat

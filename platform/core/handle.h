@@ -1,9 +1,12 @@
 #pragma once
 // Generation-checked handles. Every object and component owns one; a
 // handle whose slot was released (its owner destroyed) reads as stale
-// forever, because slots bump their generation on release.
+// forever, because slots bump their generation on release. A handle is
+// only meaningful in the table of its own world: references keep that
+// world's WorldLife beside the handle.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace plat {
@@ -38,6 +41,21 @@ class HandleTable {
  private:
   std::vector<std::uint32_t> gens_;
   std::vector<std::uint32_t> free_;
+};
+
+class World;
+
+// A world's liveness, shared by the world and every reference into it. The
+// world clears it when it is destroyed, so a reference that outlives its
+// world reads as none instead of asking whichever world is current.
+struct WorldLife {
+  World* world = nullptr;
+  const HandleTable* handles = nullptr;
+  // The world that was current when this one was made: where the current
+  // world falls back to when this one goes.
+  std::shared_ptr<WorldLife> previous;
+
+  bool Alive(Handle h) const { return handles && handles->Alive(h); }
 };
 
 }  // namespace plat

@@ -3,15 +3,13 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
-#include <atomic>
+#include "platform/core/world.h"
 
 #include "platform/core/log_capture.h"
 
 namespace plat {
 namespace {
-std::atomic<int> gErrors{0};
-std::atomic<int> gWarnings{0};
-
+// Set up once at start (Log::Init) and never changed after: process-wide.
 spdlog::logger& Logger() {
   static std::shared_ptr<spdlog::logger> logger = [] {
     auto l = spdlog::stderr_color_st("brindle");
@@ -33,16 +31,22 @@ void Log::Debug(std::string_view m) {
   Logger().debug(m);
 }
 void Log::Warning(std::string_view m) {
-  ++gWarnings;
+  if (World* w = World::Current()) w->CountLogged(false);
   detail::DeliverToCaptures(LogLevel::kWarning, m);
   Logger().warn(m);
 }
 void Log::Error(std::string_view m) {
-  ++gErrors;
+  if (World* w = World::Current()) w->CountLogged(true);
   detail::DeliverToCaptures(LogLevel::kError, m);
   Logger().error(m);
 }
-int Log::ErrorCount() { return gErrors; }
-int Log::WarningCount() { return gWarnings; }
+int Log::ErrorCount() {
+  World* w = World::Current();
+  return w ? w->LoggedErrors() : 0;
+}
+int Log::WarningCount() {
+  World* w = World::Current();
+  return w ? w->LoggedWarnings() : 0;
+}
 
 }  // namespace plat

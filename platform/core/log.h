@@ -25,7 +25,8 @@ class Log {
   template <class... A>
   static void Errorf(fmt::format_string<A...> f, A&&... a) { Error(fmt::format(f, std::forward<A>(a)...)); }
 
-  // Counts of messages since start, for tests that check a run stayed quiet.
+  // Counts of messages written while the current world was current (0 with
+  // no world), for tests that check a run stayed quiet.
   static int ErrorCount();
   static int WarningCount();
 };

@@ -1,5 +1,7 @@
 #include "platform/core/random.h"
 
+#include "platform/core/world.h"
+
 namespace plat {
 namespace {
 std::uint64_t SplitMix(std::uint64_t& x) {
@@ -39,8 +41,7 @@ float Rng::Value() { return static_cast<float>((NextU64() >> 40) * (1.0 / 167772
 float Rng::Range(float a, float b) { return a + (b - a) * Value(); }
 
 Rng& Random::Global() {
-  static Rng rng(1);
-  return rng;
+  return World::Get().Local<Rng>();
 }
 
 }  // namespace plat

@@ -23,7 +23,8 @@ class Rng {
   std::uint64_t s_[4];
 };
 
-// The global generator every game component draws from.
+// The generator every game component draws from: one per world (the
+// current one; an error with no world), seeded 1 until InitState.
 class Random {
  public:
   static void InitState(std::uint64_t seed) { Global().SetSeed(seed); }

@@ -1,6 +1,8 @@
 #pragma once
 // Weak references to objects and components. A Ref reads as none once what
-// it names is destroyed; the pointer inside is never handed out after that.
+// it names is destroyed, or its world is; the pointer inside is never handed
+// out after that. A Ref checks its own world's handles, whichever world is
+// current.
 
 #include <string>
 #include <type_traits>
@@ -13,8 +15,9 @@ namespace plat {
 class Object;
 class Component;
 
-// Whether the handle's owner is still alive in the current world.
-bool IsHandleAlive(Handle h);
+// The liveness of the world an object or component belongs to.
+const std::shared_ptr<WorldLife>& LifeOf(const Object& object);
+const std::shared_ptr<WorldLife>& LifeOf(const Component& component);
 [[noreturn]] void ThrowMissingReference(const char* typeName);
 
 template <class T>
@@ -22,11 +25,11 @@ class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  Ref(T* p) : ptr_(p), handle_(p ? p->GetHandle() : Handle{}) {}
+  Ref(T* p) : ptr_(p), handle_(p ? p->GetHandle() : Handle{}), life_(p ? LifeOf(*p) : nullptr) {}
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
 
-  T* Get() const { return (ptr_ && IsHandleAlive(handle_)) ? ptr_ : nullptr; }
+  T* Get() const { return (ptr_ && life_->Alive(handle_)) ? ptr_ : nullptr; }
   explicit operator bool() const { return Get() != nullptr; }
   T* operator->() const {
     T* p = Get();
@@ -46,13 +49,14 @@ class Ref {
  private:
   T* ptr_ = nullptr;
   Handle handle_{};
+  std::shared_ptr<const WorldLife> life_;  // set whenever ptr_ is
 };
 
 // A live test for a raw pointer whose object has not been freed yet (within
 // the frame it was destroyed in); across frames keep a Ref instead.
 template <class T>
 bool IsAlive(const T* p) {
-  return p && IsHandleAlive(p->GetHandle());
+  return p && LifeOf(*p)->Alive(p->GetHandle());
 }
 
 }  // namespace plat

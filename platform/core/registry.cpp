@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <sstream>
 
+#include "platform/core/fields_json.h"
+
 namespace plat {
 namespace {
 std::map<std::string, const TypeInfo*, std::less<>>& Types() {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/fields.h"
@@ -92,61 +93,14 @@ class Registry {
   static std::vector<const TypeInfo*> All();
 };
 
+// Declares a type's fields and methods; in type_builder.h.
 template <class T>
-class TypeBuilder {
- public:
-  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+class TypeBuilder;
 
-  template <class V>
-  TypeBuilder& Field(std::string name, V T::*member) {
-    info_.fields.push_back(FieldInfo{
-        std::move(name),
-        [member](Reflected& self, const Json& j, FieldReader& r) {
-          FieldTraits<V>::Read(static_cast<T&>(self).*member, j, r);
-        },
-        [member](const Reflected& self, FieldWriter& w) {
-          return FieldTraits<V>::Write(static_cast<const T&>(self).*member, w);
-        },
-        FieldLimits{}});
-    return *this;
-  }
-
-  // A field read and written through accessors (a setter that carries
-  // behaviour, or state kept elsewhere).
-  template <class V>
-  TypeBuilder& Property(std::string name, V (T::*getter)() const, void (T::*setter)(V)) {
-    using Plain = std::remove_cvref_t<V>;
-    info_.fields.push_back(FieldInfo{
-        std::move(name),
-        [setter](Reflected& self, const Json& j, FieldReader& r) {
-          Plain v{};
-          FieldTraits<Plain>::Read(v, j, r);
-          (static_cast<T&>(self).*setter)(v);
-        },
-        [getter](const Reflected& self, FieldWriter& w) {
-          return FieldTraits<Plain>::Write((static_cast<const T&>(self).*getter)(), w);
-        },
-        FieldLimits{}});
-    return *this;
-  }
-
-  // Limits of the field declared last (a range, read-only, or both):
-  //   t.Field("alpha", &X::alpha).Limits({.min = 0, .max = 1});
-  TypeBuilder& Limits(const FieldLimits& limits) {
-    if (info_.fields.empty()) throw Error(info_.name + ": limits given before any field");
-    info_.fields.back().limits.Merge(limits);
-    return *this;
-  }
-  TypeBuilder& Range(double min, double max) { return Limits(FieldLimits{min, max, false}); }
-  TypeBuilder& ReadOnly() { return Limits(FieldLimits{std::nullopt, std::nullopt, true}); }
-
-  TypeBuilder& Method(std::string name, void (T::*fn)()) {
-    info_.methods.push_back(MethodInfo{std::move(name), [fn](Reflected& self) { (static_cast<T&>(self).*fn)(); }});
-    return *this;
-  }
-
- private:
-  TypeInfo& info_;
-};
+// The builder of T exactly: a Declare written in a header takes
+// `TypeBuilderFor<T> auto&`, so it is compiled only where the type is
+// registered, and a derived type does not take its base's Declare for its own.
+template <class B, class T>
+concept TypeBuilderFor = std::is_same_v<B, TypeBuilder<T>>;
 
 }  // namespace plat

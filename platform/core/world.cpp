@@ -9,10 +9,17 @@
 namespace plat {
 
 namespace {
+// The current world, the one context the static entry points (Time, Input,
+// World::Get) read. Never dangling: a world clears it when it goes.
 World* gCurrent = nullptr;
 }  // namespace
 
-bool IsHandleAlive(Handle h) { return gCurrent && gCurrent->Handles().Alive(h); }
+const std::shared_ptr<WorldLife>& LifeOf(const Object& o) {
+  return o.GetWorld().Life();
+}
+const std::shared_ptr<WorldLife>& LifeOf(const Component& c) {
+  return c.GetWorld().Life();
+}
 
 void ThrowMissingReference(const char* typeName) {
   throw MissingReferenceError(std::string("reference to a destroyed or missing ") + typeName);
@@ -22,15 +29,41 @@ double detail::ClockGameTime() { return gCurrent ? gCurrent->GetClock().time : 0
 double detail::ClockRealTime() { return gCurrent ? gCurrent->GetClock().unscaledTime : 0; }
 std::uint64_t detail::ClockFrame() { return gCurrent ? gCurrent->GetClock().frameCount : 0; }
 
+void World::MakeCurrent(World* w) {
+  gCurrent = w;
+}
+
+World* World::FirstLive(const std::shared_ptr<WorldLife>& life) {
+  for (const WorldLife* l = life.get(); l; l = l->previous.get())
+    if (l->world) return l->world;
+  return nullptr;
+}
+
+World::Scope::Scope(World& world) : saved_(gCurrent ? gCurrent->life_ : nullptr) {
+  MakeCurrent(&world);
+}
+
+World::Scope::~Scope() {
+  MakeCurrent(FirstLive(saved_));
+}
+
 World::World() {
-  static std::uint64_t worlds = 0;
-  serial_ = ++worlds;
-  previous_ = gCurrent;
-  gCurrent = this;
+  life_ = std::make_shared<WorldLife>();
+  life_->world = this;
+  life_->handles = &handles_;
+  if (gCurrent) life_->previous = gCurrent->life_;
+  // Current at once, for the common case of one world at a time.
+  MakeCurrent(this);
   activeScene_ = CreateScene("Untitled");
 }
 
 World::~World() {
+  // Teardown callbacks see this world; afterwards the world current before
+  // comes back (unless it was this one: then the one current before this
+  // was made, if it still lives).
+  std::shared_ptr<WorldLife> outer =
+      gCurrent && gCurrent != this ? gCurrent->life_ : life_->previous;
+  MakeCurrent(this);
   tearingDown_ = true;
   // Unload everything so destruction callbacks run while the world exists.
   std::vector<Scene*> all;
@@ -42,11 +75,18 @@ World::~World() {
   for (auto& r : routines_)
     if (r->handle) r->handle.destroy();
   routines_.clear();
-  systems_.clear();
+  {
+    auto systems = std::move(systems_);
+    systemCache_.clear();
+    systems.clear();
+    systemCache_.clear();
+  }
   objects_.clear();
   // Per-world state goes last, newest first, while this world is current.
   while (!locals_.empty()) locals_.pop_back();
-  gCurrent = previous_;
+  life_->world = nullptr;
+  life_->handles = nullptr;
+  MakeCurrent(FirstLive(outer));
 }
 
 World* World::Current() { return gCurrent; }

@@ -1,7 +1,10 @@
 #pragma once
 // The engine: owns every object, component and scene, runs the frame, the
-// routines, the delayed calls and the systems. One world is current at a
-// time; references, the clock and game-wide queries go through it.
+// routines, the delayed calls and the systems, and every piece of run-time
+// state the modules keep (World::Local). One world is current at a time:
+// the clock, input and game-wide queries go through it. A new world is
+// current until a Scope says otherwise; a world makes itself current while
+// it runs its callbacks, and leaves no dangling current when it goes.
 
 #include <exception>
 #include <functional>
@@ -26,9 +29,25 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
+  // Makes a world current for its lifetime and restores the one current
+  // before on exit, or, if that one was destroyed meanwhile, the newest
+  // live world current before it (none when there is no such world).
+  class Scope {
+   public:
+    explicit Scope(World& world);
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    std::shared_ptr<WorldLife> saved_;
+  };
+
   static World* Current();
   // The current world; an error when there is none.
   static World& Get();
+  // Shared with every Ref into this world; cleared when the world goes.
+  const std::shared_ptr<WorldLife>& Life() const { return life_; }
 
   // --- Objects ---------------------------------------------------------
   // A new empty object, under `parent` or at the root of the active scene.
@@ -100,15 +119,14 @@ class World {
   // --- Systems ---------------------------------------------------------
   template <class T>
   T* GetSystem() const {
-    // Asked many times a frame (every input query): remembered per type.
-    // Systems live as long as their world, whose serial is never reused.
-    static thread_local std::uint64_t cachedWorld = 0;
-    static thread_local T* cached = nullptr;
-    if (cachedWorld == serial_ && cached) return cached;
+    // Asked many times a frame (every input query): found systems are
+    // remembered per type in this world; systems live as long as it.
+    const void* key = LocalKey<T>();
+    for (auto& e : systemCache_)
+      if (e.first == key) return static_cast<T*>(e.second);
     for (auto& s : systems_)
       if (auto* t = dynamic_cast<T*>(s.get())) {
-        cachedWorld = serial_;
-        cached = t;
+        systemCache_.emplace_back(key, t);
         return t;
       }
     return nullptr;
@@ -123,10 +141,15 @@ class World {
   }
   void AddSystem(std::unique_ptr<System> system);
 
-  // Runs one engine callback; an error ends that callback only and is
-  // logged with the object and component.
+  // Runs one engine callback, with this world current; an error ends that
+  // callback only and is logged with the object and component.
   template <class F>
   void SafeCall(Component* c, const char* moment, F&& f) {
+    if (Current() != this) {
+      Scope scope(*this);
+      SafeCall(c, moment, std::forward<F>(f));
+      return;
+    }
     ++callbackDepth_;
     try {
       f();
@@ -142,11 +165,17 @@ class World {
   void ReportError(Component* c, const char* moment, const char* what);
   int ErrorCount() const { return errorCount_; }
 
+  // Log messages written while this world was current (Log::ErrorCount).
+  void CountLogged(bool error) { ++(error ? logErrors_ : logWarnings_); }
+  int LoggedErrors() const { return logErrors_; }
+  int LoggedWarnings() const { return logWarnings_; }
+
   // Calls a contact (or other) callback on every live component of an
   // object, disabled ones included.
   void DispatchToObject(Object& object, const char* moment, const std::function<void(Component&)>& call);
 
   HandleTable& Handles() { return handles_; }
+  const HandleTable& Handles() const { return handles_; }
 
   // --- State held per world --------------------------------------------
   // One instance of T per world, made on first use and destroyed with the
@@ -231,9 +260,13 @@ class World {
   bool HasInvoke(const Component* owner, std::string_view method, bool any) const;
   void CancelInvokes(Component* owner, std::string_view method, bool all);
 
-  World* previous_ = nullptr;
-  std::uint64_t serial_ = 0;
+  static void MakeCurrent(World* world);
+  // The first live world along `life` and the worlds current before it.
+  static World* FirstLive(const std::shared_ptr<WorldLife>& life);
+
   HandleTable handles_;
+  std::shared_ptr<WorldLife> life_;
+  mutable std::vector<std::pair<const void*, System*>> systemCache_;
   Clock clock_;
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<std::unique_ptr<Scene>> scenes_;
@@ -253,6 +286,8 @@ class World {
   std::uint64_t nextSerial_ = 0;
   std::uint64_t nextRoutineId_ = 0;
   int errorCount_ = 0;
+  int logErrors_ = 0;
+  int logWarnings_ = 0;
   int callbackDepth_ = 0;
   std::vector<Scene*> pendingUnloads_;
   bool quitRequested_ = false;

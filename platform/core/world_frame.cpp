@@ -52,6 +52,7 @@ void World::AddSystem(std::unique_ptr<System> s) {
 }
 
 void World::Tick(double unscaled) {
+  Scope scope(*this);  // systems and callbacks read this world
   if (!std::isfinite(unscaled) || unscaled < 0) unscaled = 0;
   Clock& c = clock_;
   c.frameCount++;

@@ -137,6 +137,7 @@ void World::RunPendingStarts() {
 void World::Quit() {
   if (quitDone_) return;
   quitDone_ = true;
+  Scope scope(*this);
   std::vector<Component*> all;
   VisitObjects(false, [&](Object& o) {
     for (auto& comp : o.components_)

@@ -8,6 +8,7 @@
 
 #include "platform/core/world.h"
 #include "platform/input/input_state.h"
+#include "platform/screen/screen.h"
 
 namespace plat {
 
@@ -75,7 +76,7 @@ void SdlWindow::UpdateSize() {
 void SdlWindow::PollEvents(World& world, InputState& input) {
   auto* win = static_cast<SDL_Window*>(window_);
   UpdateSize();
-  input.SetScreenSize(drawableW_, drawableH_);
+  Screen::SetSize(drawableW_, drawableH_);
   // Window points to drawable pixels, y up from the bottom.
   auto toPixels = [&](int x, int y) {
     float sx = windowW_ > 0 ? static_cast<float>(drawableW_) / windowW_ : 1;
@@ -98,7 +99,7 @@ void SdlWindow::PollEvents(World& world, InputState& input) {
           focused_ = true;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           UpdateSize();
-          input.SetScreenSize(drawableW_, drawableH_);
+          Screen::SetSize(drawableW_, drawableH_);
         }
         break;
       case SDL_KEYDOWN:

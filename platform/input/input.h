@@ -47,10 +47,4 @@ class Input {
   static const std::vector<Touch>& Touches();
 };
 
-class Screen {
- public:
-  static int Width() { return Input::Raw().ScreenWidth(); }
-  static int Height() { return Input::Raw().ScreenHeight(); }
-};
-
 }  // namespace plat

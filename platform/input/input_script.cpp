@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/error.h"
 #include "platform/input/input.h"
+#include "platform/screen/screen.h"
 
 namespace plat {
 namespace {
@@ -175,18 +177,18 @@ void InputScript::Save(const std::string& path) const {
 void InputPlayer::Feed(std::uint64_t frame, InputState& raw) {
   if (!started_) {
     started_ = true;
-    raw.SetScreenSize(script_.screenWidth, script_.screenHeight);
+    Screen::SetSize(script_.screenWidth, script_.screenHeight);
   }
   for (; nextResize_ < script_.resizes.size() && script_.resizes[nextResize_].frame <= frame;
        ++nextResize_)
-    raw.SetScreenSize(script_.resizes[nextResize_].width, script_.resizes[nextResize_].height);
+    Screen::SetSize(script_.resizes[nextResize_].width, script_.resizes[nextResize_].height);
   for (; nextEvent_ < script_.events.size() && script_.events[nextEvent_].frame <= frame;
        ++nextEvent_)
     raw.Push(script_.events[nextEvent_].event);
 }
 
 void InputRecorder::Capture(std::uint64_t frame, double frameTime, const InputState& raw) {
-  int w = raw.ScreenWidth(), h = raw.ScreenHeight();
+  int w = Screen::Width(), h = Screen::Height();
   if (!started_) {
     started_ = true;
     script_.screenWidth = w;

@@ -1,7 +1,7 @@
 #pragma once
 // Raw pointer input as a window backend or a script writes it: a queue of
-// events and the screen size. Input::BeginFrame turns the queue into the
-// state of one frame; nothing else ever consumes it.
+// events. Input::BeginFrame turns the queue into the state of one frame;
+// nothing else ever consumes it. The screen size is in platform/screen.
 
 #include <vector>
 
@@ -36,12 +36,6 @@ class InputState {
   void PointerUp(Vec2 p, PointerSource s = PointerSource::kMouse, int id = 0) {
     Push({PointerEventType::kUp, s, id, p});
   }
-  void SetScreenSize(int width, int height) {
-    width_ = width > 0 ? width : 1;
-    height_ = height > 0 ? height : 1;
-  }
-  int ScreenWidth() const { return width_; }
-  int ScreenHeight() const { return height_; }
   // Events written since the last frame began, in order.
   const std::vector<PointerEvent>& Queued() const { return queued_; }
 
@@ -59,8 +53,6 @@ class InputState {
  private:
   std::vector<PointerEvent> queued_;
   std::vector<PointerEvent> carried_;  // held back to a later frame
-  int width_ = 1080;
-  int height_ = 1920;
 };
 
 }  // namespace plat

@@ -7,6 +7,7 @@
 
 #include "platform/core/object.h"
 #include "platform/core/world.h"
+#include "platform/core/type_builder.h"
 
 namespace plat {
 

@@ -1,4 +1,5 @@
 #include "platform/navigation/nav_mesh_area.h"
+#include "platform/core/type_builder.h"
 
 namespace plat {
 

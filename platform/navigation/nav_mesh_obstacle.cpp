@@ -3,6 +3,7 @@
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/navigation/navigation_world.h"
+#include "platform/core/type_builder.h"
 
 namespace plat {
 

@@ -8,6 +8,7 @@
 #include "platform/navigation/nav_mesh_area.h"
 #include "platform/navigation/navigation_world.h"
 #include "platform/physics/collider.h"
+#include "platform/core/type_builder.h"
 
 namespace plat {
 

@@ -1,4 +1,5 @@
 #include "platform/navigation/navigation_settings.h"
+#include "platform/core/type_builder.h"
 
 namespace plat {
 

@@ -1,6 +1,7 @@
 #include "platform/physics/collider.h"
 
 #include "platform/core/object.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"

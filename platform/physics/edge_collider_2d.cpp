@@ -1,5 +1,7 @@
 #include "platform/physics/edge_collider_2d.h"
 
+#include "platform/core/type_builder.h"
+
 namespace plat {
 
 void EdgeCollider2D::SetPoints(std::vector<Vec2> points) {

@@ -71,7 +71,8 @@ Side SideOf(const ColliderState& s) {
 }
 
 void Deliver(World& world, const Event& e, const Side& self, const Side& other, bool selfIsA) {
-  auto alive = [&] { return IsHandleAlive(self.handle) && IsHandleAlive(other.handle); };
+  const HandleTable& handles = world.Handles();
+  auto alive = [&] { return handles.Alive(self.handle) && handles.Alive(other.handle); };
   if (!alive()) return;
   const char* moment = e.kind == EventKind::kTriggerEnter  ? "OnTriggerEnter"
                        : e.kind == EventKind::kTriggerExit ? "OnTriggerExit"
@@ -79,7 +80,7 @@ void Deliver(World& world, const Event& e, const Side& self, const Side& other, 
   Collision collision;
   if (e.kind == EventKind::kCollisionEnter) {
     collision.collider = other.collider;
-    collision.rigidBody = IsHandleAlive(other.bodyHandle) ? other.body : nullptr;
+    collision.rigidBody = handles.Alive(other.bodyHandle) ? other.body : nullptr;
     collision.object = &other.collider->Obj();
     collision.relativeVelocity = other.velocity - self.velocity;
     collision.contacts = e.contactsA;
@@ -104,7 +105,7 @@ void Deliver(World& world, const Event& e, const Side& self, const Side& other, 
   Object* own = &self.collider->Obj();
   world.DispatchToObject(*own, moment, call);
   // The body's object hears of contacts of its child colliders too.
-  if (alive() && self.body && IsHandleAlive(self.bodyHandle) && &self.body->Obj() != own)
+  if (alive() && self.body && handles.Alive(self.bodyHandle) && &self.body->Obj() != own)
     world.DispatchToObject(self.body->Obj(), moment, call);
 }
 

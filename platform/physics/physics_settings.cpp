@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/core/log.h"
+#include "platform/core/type_builder.h"
 
 namespace plat {
 

@@ -3,6 +3,7 @@
 #include "platform/physics/rigid_body.h"
 
 #include "platform/core/object.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_world.h"
 

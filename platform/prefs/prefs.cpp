@@ -4,13 +4,17 @@
 #include <filesystem>
 
 #include "platform/core/log.h"
+#include "platform/core/world.h"
 #include "platform/prefs/sqlite_pref_store.h"
 
 namespace plat {
 namespace {
+// The store of one world, closed with it.
+struct WorldPrefs {
+  std::unique_ptr<PrefStore> store = std::make_unique<MemoryPrefStore>();
+};
 std::unique_ptr<PrefStore>& Current() {
-  static std::unique_ptr<PrefStore> store = std::make_unique<MemoryPrefStore>();
-  return store;
+  return World::Get().Local<WorldPrefs>().store;
 }
 
 // Only absolute folders count, as for every XDG variable.

@@ -1,5 +1,6 @@
 #pragma once
-// The preference store of the running game. Until Open is called (and in
+// The preference store of the running game, held by the current world (an
+// error with no world) and closed with it. Until Open is called (and in
 // tests) it is an empty store in memory.
 //
 //   plat::Prefs::Open(plat::Prefs::DefaultPath());

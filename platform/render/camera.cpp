@@ -3,8 +3,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/object.h"
-#include "platform/input/input.h"
+#include "platform/core/type_builder.h"
 #include "platform/render/render_data.h"
+#include "platform/screen/screen.h"
 
 namespace plat {
 

@@ -24,7 +24,7 @@ class Camera : public Component {
   Vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1};
   int depth = 0;  // draw order among cameras
 
-  static void Declare(TypeBuilder<Camera>& t) {
+  static void Declare(TypeBuilderFor<Camera> auto& t) {
     t.Field("fieldOfView", &Camera::fieldOfView)
         .Field("nearClipPlane", &Camera::nearClipPlane)
         .Field("farClipPlane", &Camera::farClipPlane)

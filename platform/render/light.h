@@ -12,7 +12,7 @@ class Light : public Component {
   Vec4 color{1, 0.957f, 0.839f, 1};
   float intensity = 1;
 
-  static void Declare(TypeBuilder<Light>& t) {
+  static void Declare(TypeBuilderFor<Light> auto& t) {
     t.Field("color", &Light::color).Field("intensity", &Light::intensity);
   }
   void Awake() override;

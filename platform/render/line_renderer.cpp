@@ -4,6 +4,7 @@
 
 #include "platform/core/error.h"
 #include "platform/core/object.h"
+#include "platform/core/type_builder.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_data.h"
 #include "platform/render/strip.h"

@@ -22,7 +22,7 @@ class LineRenderer : public Component {
   std::vector<Vec3> positions;
   std::shared_ptr<Material> material;
 
-  static void Declare(TypeBuilder<LineRenderer>& t) {
+  static void Declare(TypeBuilderFor<LineRenderer> auto& t) {
     t.Field("startWidth", &LineRenderer::startWidth)
         .Field("endWidth", &LineRenderer::endWidth)
         .Field("useWorldSpace", &LineRenderer::useWorldSpace)

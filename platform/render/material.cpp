@@ -1,5 +1,7 @@
 #include "platform/render/material.h"
 
+#include "platform/core/type_builder.h"
+
 namespace plat {
 
 std::shared_ptr<Material> Material::Create(Vec4 color, std::string shader) {

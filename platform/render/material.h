@@ -17,7 +17,7 @@ class Material : public Asset {
   std::string texture;  // asset path of an image, or empty
   std::string shader = "lit";
 
-  static void Declare(TypeBuilder<Material>& t) {
+  static void Declare(TypeBuilderFor<Material> auto& t) {
     t.Field("color", &Material::color)
         .Field("texture", &Material::texture)
         .Field("shader", &Material::shader);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/error.h"
+#include "platform/core/type_builder.h"
 
 namespace plat {
 namespace {

@@ -13,7 +13,7 @@ class MeshFilter : public Component {
  public:
   std::shared_ptr<Mesh> mesh;
 
-  static void Declare(TypeBuilder<MeshFilter>& t) { t.Field("mesh", &MeshFilter::mesh); }
+  static void Declare(TypeBuilderFor<MeshFilter> auto& t) { t.Field("mesh", &MeshFilter::mesh); }
   const std::shared_ptr<Mesh>& GetMesh() const { return mesh; }
   void SetMesh(std::shared_ptr<Mesh> m) { mesh = std::move(m); }
 };

@@ -1,6 +1,7 @@
 #include "platform/render/mesh_renderer.h"
 
 #include "platform/core/object.h"
+#include "platform/core/type_builder.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/render_data.h"
 

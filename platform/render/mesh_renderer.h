@@ -14,7 +14,7 @@ class Object;
 class MeshRenderer : public Component {
   PLAT_COMPONENT(MeshRenderer, Component)
  public:
-  static void Declare(TypeBuilder<MeshRenderer>& t) {
+  static void Declare(TypeBuilderFor<MeshRenderer> auto& t) {
     t.Property("material", &MeshRenderer::SharedMaterial, &MeshRenderer::SetSharedMaterial);
   }
   void Awake() override;

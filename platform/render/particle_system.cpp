@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/object.h"
+#include "platform/core/type_builder.h"
 #include "platform/render/render_data.h"
 
 namespace plat {

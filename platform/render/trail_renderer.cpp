@@ -6,6 +6,7 @@
 #include "platform/core/error.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
+#include "platform/core/type_builder.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
 #include "platform/render/render_data.h"

@@ -26,7 +26,7 @@ class TrailRenderer : public Component {
   bool emitting = true;
   std::shared_ptr<Material> material;
 
-  static void Declare(TypeBuilder<TrailRenderer>& t) {
+  static void Declare(TypeBuilderFor<TrailRenderer> auto& t) {
     t.Field("time", &TrailRenderer::time)
         .Field("startWidth", &TrailRenderer::startWidth)
         .Field("endWidth", &TrailRenderer::endWidth)

@@ -16,7 +16,9 @@ std::vector<std::string> CheckFile(const std::string& path) {
   std::string assetPath = inAssets ? rel.string() : std::filesystem::absolute(path, ec).string();
   try {
     Json j = ReadJsonFile(path, name);
+    World* caller = World::Current();
     World scratch;
+    if (caller) AssetDatabase::ShareFrom(*caller);
     if (j.is_object() && j.contains("scenes")) {
       std::vector<std::string> errors;
       if (!j["scenes"].is_array()) return {name + ": \"scenes\" must be an array"};

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/type_builder.h"
+
 // The content file form shared by building and checking: content errors,
 // reading a JSON file with line and column in its parse errors, and the
 // template asset with its parser.

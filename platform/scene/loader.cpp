@@ -9,6 +9,8 @@
 // references. The file form itself (reading, errors, the template asset) is
 // content.cpp; `--check` is check.cpp.
 
+#include "platform/core/type_builder.h"
+
 namespace plat {
 
 namespace {

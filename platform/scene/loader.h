@@ -3,6 +3,8 @@
 // descriptions, their components and field values, template instances with
 // overrides, and references between them.
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 #include <string>
 #include <vector>

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/asset.h"
 #include "platform/core/log.h"
@@ -17,13 +18,13 @@ struct BuildEntry {
   std::string name;
 };
 
+// The build list of one world, read on first use.
 struct BuildList {
   bool loaded = false;
   std::vector<BuildEntry> scenes;
 };
 BuildList& List() {
-  static BuildList l;
-  return l;
+  return World::Get().Local<BuildList>();
 }
 void EnsureList() {
   if (!List().loaded) SceneManager::LoadBuildList();

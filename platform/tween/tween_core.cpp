@@ -16,7 +16,7 @@ double Core::TotalDuration() const { return delay + std::max(loops, 1) * LoopDur
 
 bool Core::TargetAlive() const {
   if (target.IsNull()) return true;
-  return world && World::Current() == world && IsHandleAlive(target);
+  return world && World::Current() == world && world->Handles().Alive(target);
 }
 
 void Core::RenderPlay(int loop, double t) {

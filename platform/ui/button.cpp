@@ -4,6 +4,7 @@
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
 #include "platform/core/world.h"
+#include "platform/core/type_builder.h"
 #include "platform/ui/canvas_group.h"
 
 namespace plat {

@@ -4,8 +4,9 @@
 #include <cmath>
 
 #include "platform/core/object.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
-#include "platform/input/input.h"
+#include "platform/screen/screen.h"
 #include "platform/ui/ui_system.h"
 
 namespace plat {

@@ -18,7 +18,7 @@ class Canvas : public Component {
   // Canvases draw, and take the pointer, in this order; higher on top.
   int sortingOrder = 0;
 
-  static void Declare(TypeBuilder<Canvas>& t) {
+  static void Declare(TypeBuilderFor<Canvas> auto& t) {
     t.Field("referenceResolution", &Canvas::referenceResolution)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .Field("sortingOrder", &Canvas::sortingOrder);

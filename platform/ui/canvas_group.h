@@ -16,7 +16,7 @@ class CanvasGroup : public Component {
   // Buttons and other controls below respond.
   bool interactable = true;
 
-  static void Declare(TypeBuilder<CanvasGroup>& t) {
+  static void Declare(TypeBuilderFor<CanvasGroup> auto& t) {
     t.Field("alpha", &CanvasGroup::alpha)
         .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
         .Field("interactable", &CanvasGroup::interactable);

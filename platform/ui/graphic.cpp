@@ -1,5 +1,7 @@
 #include "platform/ui/graphic.h"
 
+#include "platform/core/type_builder.h"
+
 namespace plat {
 
 PLAT_REGISTER(Image);

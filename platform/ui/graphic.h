@@ -16,7 +16,7 @@ class Graphic : public Component {
   // "pointer over UI".
   bool raycastTarget = true;
 
-  static void Declare(TypeBuilder<Graphic>& t) {
+  static void Declare(TypeBuilderFor<Graphic> auto& t) {
     t.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
   }
 };
@@ -28,7 +28,7 @@ class Image : public Graphic {
  public:
   std::string texture;
 
-  static void Declare(TypeBuilder<Image>& t) { t.Field("texture", &Image::texture); }
+  static void Declare(TypeBuilderFor<Image> auto& t) { t.Field("texture", &Image::texture); }
 };
 
 }  // namespace plat

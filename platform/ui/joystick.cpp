@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/object.h"
+#include "platform/core/type_builder.h"
 #include "platform/ui/rect_transform.h"
 
 namespace plat {

@@ -16,7 +16,7 @@ class Joystick : public Graphic {
   // Offsets shorter than this (as a fraction of the radius) read as zero.
   float deadZone = 0;
 
-  static void Declare(TypeBuilder<Joystick>& t) {
+  static void Declare(TypeBuilderFor<Joystick> auto& t) {
     t.Field("handleRange", &Joystick::handleRange).Field("deadZone", &Joystick::deadZone);
   }
 

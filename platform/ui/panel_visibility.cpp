@@ -1,6 +1,7 @@
 #include "platform/ui/panel_visibility.h"
 
 #include "platform/core/object.h"
+#include "platform/core/type_builder.h"
 
 namespace plat {
 

@@ -9,7 +9,7 @@ namespace plat {
 class PanelVisibility : public Component {
   PLAT_COMPONENT(PanelVisibility, Component)
  public:
-  static void Declare(TypeBuilder<PanelVisibility>& t) {
+  static void Declare(TypeBuilderFor<PanelVisibility> auto& t) {
     t.Method("Show", &PanelVisibility::Show)
         .Method("Hide", &PanelVisibility::Hide)
         .Method("Toggle", &PanelVisibility::Toggle);

@@ -1,7 +1,8 @@
 #include "platform/ui/rect_transform.h"
 
 #include "platform/core/object.h"
-#include "platform/input/input.h"
+#include "platform/core/type_builder.h"
+#include "platform/screen/screen.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/world_space_label.h"
 

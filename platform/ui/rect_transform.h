@@ -21,7 +21,7 @@ class RectTransform : public Component {
   Vec2 sizeDelta{100};
   Vec2 anchoredPosition{0};
 
-  static void Declare(TypeBuilder<RectTransform>& t) {
+  static void Declare(TypeBuilderFor<RectTransform> auto& t) {
     t.Field("anchorMin", &RectTransform::anchorMin)
         .Field("anchorMax", &RectTransform::anchorMax)
         .Field("pivot", &RectTransform::pivot)

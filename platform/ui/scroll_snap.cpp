@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/object.h"
+#include "platform/core/type_builder.h"
 #include "platform/scene/loader.h"
 #include "platform/ui/rect_transform.h"
 

@@ -32,7 +32,7 @@ class ScrollSnap : public Component {
   // Panel index, once the list heads for a different panel.
   Event<int> onPanelChanged;
 
-  static void Declare(TypeBuilder<ScrollSnap>& t) {
+  static void Declare(TypeBuilderFor<ScrollSnap> auto& t) {
     t.Field("panelSpacing", &ScrollSnap::panelSpacing)
         .Field("snapSpeed", &ScrollSnap::snapSpeed)
         .Field("swipeThreshold", &ScrollSnap::swipeThreshold)

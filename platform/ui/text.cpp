@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/core/type_builder.h"
+
 namespace plat {
 
 PLAT_REGISTER(Text);
@@ -67,6 +69,9 @@ void FieldTraits<TextAnchor>::Read(TextAnchor& v, const Json& j, FieldReader&) {
   if (!j.is_string() || !ParseTextAnchor(j.get<std::string>(), v))
     throw FieldError("expected an alignment such as \"MiddleCenter\" or \"UpperLeft\", got " +
                      j.dump());
+}
+Json FieldTraits<TextAnchor>::Write(const TextAnchor& v, FieldWriter&) {
+  return TextAnchorName(v);
 }
 
 std::vector<TextRun> ParseRichText(std::string_view text, Vec4 color, float fontSize, bool bold) {

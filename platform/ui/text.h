@@ -30,7 +30,7 @@ bool ParseTextAnchor(std::string_view name, TextAnchor& out);
 template <>
 struct FieldTraits<TextAnchor> {
   static void Read(TextAnchor& v, const Json& j, FieldReader&);
-  static Json Write(const TextAnchor& v, FieldWriter&) { return TextAnchorName(v); }
+  static Json Write(const TextAnchor& v, FieldWriter&);
 };
 
 struct TextRun {
@@ -53,7 +53,7 @@ class Text : public Graphic {
   TextAnchor alignment = TextAnchor::kMiddleCenter;
   bool bold = false;
 
-  static void Declare(TypeBuilder<Text>& t) {
+  static void Declare(TypeBuilderFor<Text> auto& t) {
     t.Field("text", &Text::text)
         .Field("fontSize", &Text::fontSize)
         .Field("alignment", &Text::alignment)

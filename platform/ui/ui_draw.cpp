@@ -9,7 +9,7 @@
 
 #include "platform/core/error.h"
 #include "platform/core/world.h"
-#include "platform/input/input.h"
+#include "platform/screen/screen.h"
 #include "platform/ui/button.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/text.h"

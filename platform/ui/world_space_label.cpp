@@ -1,9 +1,10 @@
 #include "platform/ui/world_space_label.h"
 
 #include "platform/core/object.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
-#include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/screen/screen.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_system.h"
 

@@ -25,7 +25,7 @@ class WorldSpaceLabel : public Component {
   Vec2 referenceResolution{540, 960};
   float matchWidthOrHeight = 0.5f;
 
-  static void Declare(TypeBuilder<WorldSpaceLabel>& t) {
+  static void Declare(TypeBuilderFor<WorldSpaceLabel> auto& t) {
     t.Field("target", &WorldSpaceLabel::target)
         .Field("offset", &WorldSpaceLabel::offset)
         .Field("size", &WorldSpaceLabel::size)

@@ -5,6 +5,7 @@
 
 #include "platform/core/object.h"
 #include "platform/core/time.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "platform/vcam/virtual_camera_brain.h"

@@ -58,9 +58,9 @@ TEST(CoursePictures, AutopilotRaceLooksAsBefore) {
   const char* writeDir = std::getenv("BRINDLE_WRITE_COURSE_PICTURES");
   const std::string refDir = std::string(BRINDLE_TEST_DATA) + "/course_pictures";
 
+  World world;
   Random::InitState(1);  // the application's default seed
   RegisterBuiltinMeshes();
-  World world;
   auto renderer = CreateGlRenderer(AssetDatabase::Root() + "/shaders");
   SceneManager::LoadSceneFile("scenes/test_course.json");
   Ui().SetDrawing(true);

@@ -13,23 +13,18 @@ class AnalyticsSettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fs::create_directories(assets.Path() / "settings");
-    plat::AssetDatabase::Clear();
     plat::AssetDatabase::SetRoot(assets.Path().string());
-  }
-  void TearDown() override {
-    plat::AssetDatabase::Clear();
-    plat::AssetDatabase::SetRoot("");
   }
   void WriteSettings(const std::string& text) {
     WriteText(assets.Path() / "settings" / "analytics.json", text);
   }
+  plat::World w;  // its assets come from the folder below
   DataFolder assets;
 };
 
 TEST_F(AnalyticsSettingsTest, TheSettingsFileGivesTheEndpointAndTheWorldsOptionsWin) {
   WriteSettings(R"({"asset":"KelAnalyticsSettings","fields":{
       "endpoint":"https://stats.example/collect","batchSize":9,"retryMaxSeconds":30}})");
-  plat::World w;
   KelAnalyticsConfig c = KelAnalyticsConfig::Resolve(w);
   EXPECT_EQ(c.endpoint, "https://stats.example/collect");
   EXPECT_EQ(c.tunables.batchSize, 9);
@@ -46,7 +41,6 @@ TEST_F(AnalyticsSettingsTest, TheSettingsFileGivesTheEndpointAndTheWorldsOptions
 
 TEST_F(AnalyticsSettingsTest, ABrokenSettingsFileIsReportedAndTheDefaultsServe) {
   WriteSettings(R"({"asset":"KelAnalyticsSettings","fields":{"batchSize":"many"}})");
-  plat::World w;
   plat::LogCapture log;
   KelAnalyticsConfig c = KelAnalyticsConfig::Resolve(w);
   EXPECT_EQ(c.endpoint, "");

@@ -203,6 +203,7 @@ TEST(DateTimeTests, LongTimeStampHasTwentyOneDigits) {
 }
 
 TEST(ListTests, ShuffleKeepsTheElementsAndFollowsTheSeed) {
+  plat::World w;  // whose random generator seeds the shuffles
   auto shuffled = [](std::uint64_t seed) {
     plat::Random::InitState(seed);
     std::vector<int> v(20);

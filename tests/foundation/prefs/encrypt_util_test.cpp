@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/asset.h"
+#include "platform/core/world.h"
 
 namespace prefs_test {
 namespace {
@@ -17,8 +18,7 @@ using tulvane::security::KelEncryptUtil;
 
 class KelEncryptUtilTest : public testing::Test {
  protected:
-  void SetUp() override { plat::AssetDatabase::Clear(); }
-  void TearDown() override { plat::AssetDatabase::Clear(); }
+  plat::World w;  // holds the settings asset
 };
 
 TEST_F(KelEncryptUtilTest, TheKeyAndVectorComeFromTheSettingsFile) {

@@ -9,6 +9,7 @@
 
 #include "platform/core/log_capture.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/core/type_builder.h"
 
 namespace singletons_test {
 

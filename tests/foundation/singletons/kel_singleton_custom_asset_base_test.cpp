@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include "platform/core/type_builder.h"
 
 namespace singletons_test {
 
@@ -16,7 +17,6 @@ namespace {
 using plat::World;
 
 TEST(KelSingletonCustomAssetBase, MakesOneInMemoryWhenNoneIsLoaded) {
-  plat::AssetDatabase::Clear();
   World w;
   Tunables* t = Tunables::Instance();
   ASSERT_NE(t, nullptr);
@@ -25,16 +25,12 @@ TEST(KelSingletonCustomAssetBase, MakesOneInMemoryWhenNoneIsLoaded) {
 }
 
 TEST(KelSingletonCustomAssetBase, UsesTheFirstLoadedAsset) {
-  plat::AssetDatabase::Clear();
+  World w;
   auto loaded = std::make_shared<Tunables>();
   loaded->value = 7;
   plat::AssetDatabase::Add("settings/tunables.json", loaded);
   plat::AssetDatabase::Add("settings/tunables2.json", std::make_shared<Tunables>());
-  {
-    World w;
-    EXPECT_EQ(Tunables::Instance(), loaded.get());
-  }
-  plat::AssetDatabase::Clear();
+  EXPECT_EQ(Tunables::Instance(), loaded.get());
 }
 
 }  // namespace

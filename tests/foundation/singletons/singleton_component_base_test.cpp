@@ -1,6 +1,7 @@
 #include "foundation/singletons/singleton_component_base.h"
 
 #include <gtest/gtest.h>
+#include "platform/core/type_builder.h"
 
 namespace singletons_test {
 

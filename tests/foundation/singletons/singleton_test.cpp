@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/log_capture.h"
+#include "platform/core/type_builder.h"
 
 namespace singletons_test {
 

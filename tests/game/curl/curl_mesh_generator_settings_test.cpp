@@ -7,6 +7,7 @@
 
 #include "platform/core/asset.h"
 #include "platform/core/registry.h"
+#include "platform/core/world.h"
 
 namespace curl_test {
 namespace {
@@ -38,7 +39,7 @@ TEST(CurlMeshGeneratorSettings, FieldsAreDeclaredInOrder) {
 }
 
 TEST(CurlMeshGeneratorSettings, TheGamesFileGivesAPlowWideThinBand) {
-  plat::AssetDatabase::Clear();
+  plat::World w;
   auto s = plat::AssetDatabase::Load<CurlMeshGeneratorSettings>("settings/curl.json");
   ASSERT_NE(s, nullptr);
   EXPECT_NEAR(s->Width(), 0.8f, 0.2f);
@@ -46,7 +47,6 @@ TEST(CurlMeshGeneratorSettings, TheGamesFileGivesAPlowWideThinBand) {
   EXPECT_LT(s->Thickness(), 0.5f * s->RadiusOffset()) << "the band must fit inside the first turn";
   EXPECT_FLOAT_EQ(s->AngleBetweenSegments(), 15);
   EXPECT_FLOAT_EQ(s->RadiusOffset(), 0.2f);
-  plat::AssetDatabase::Clear();
 }
 
 }  // namespace

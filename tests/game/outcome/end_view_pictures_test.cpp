@@ -19,6 +19,7 @@
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/primitives.h"
+#include "platform/screen/screen.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 
@@ -45,7 +46,7 @@ class ViewPictures : public ::testing::Test {
     Random::InitState(1);
     RegisterBuiltinMeshes();
     renderer_ = CreateGlRenderer(AssetDatabase::Root() + "/shaders");
-    Input::Raw().SetScreenSize(kW, kH);
+    Screen::SetSize(kW, kH);
     tulvane::hypercasual::PavLoadStartScene(0);
     Ui().SetDrawing(true);
     ui_ = std::make_unique<UiOverlay>(*renderer_, *Ui().Drawer());

@@ -8,6 +8,8 @@
 #include "game/outcome/success_fail_colliders.h"
 #include "game/racer/racer_fixture.h"
 
+#include "platform/core/type_builder.h"
+
 namespace outcome_test {
 using namespace plat;
 using namespace tulvane::brindle;

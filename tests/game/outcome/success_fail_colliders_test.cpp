@@ -1,5 +1,6 @@
 #include "game/outcome/outcome_fixture.h"
 #include "param_names.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 
 namespace outcome_test {
@@ -122,20 +123,76 @@ TEST_F(OutcomeFixture, OnlyRacersCountAtTheFinish) {
   EXPECT_EQ(Constraints(impostor), 0);
 }
 
-TEST_F(OutcomeFixture, AnOpponentInAFailZoneGoesAtOnceAndTheUsersRacerAsksForTheFinishScreen) {
+TEST_F(OutcomeFixture,
+       AnOpponentInAFailZoneGoesAfterItsSplashAndTheUsersRacerAsksForTheFinishScreen) {
   auto* zone = Volume<RecordingZone<FailColliders>>("Water", {0, -4, 0}, {20, 2, 20});
   Road(-5, 5, 10);
   Object* user = Racer("templates/racer.json", {-2, 0, 0});
-  Object* opponent = Racer("templates/opponent.json", {2, 0, 0});
+  Ref<Object> opponent = Racer("templates/opponent.json", {2, 0, 0});
   Frame();
 
   zone->OnTriggerEnter(*opponent->GetComponent<Collider>());
-  EXPECT_TRUE(opponent->IsDestroyed()) << "removed within the contact itself";
+  zone->OnTriggerEnter(*opponent->GetComponent<Collider>());  // a second collider of it
+  EXPECT_EQ(w.FindObjectsOfType<ParticleSystem>().size(), 1u) << "one splash per racer";
   EXPECT_EQ(zone->finishScreens, 0);
+  Run(zone->removeDelay - 0.1);
+  EXPECT_TRUE(opponent) << "it rests in sight a moment";
+  Run(0.2);
+  EXPECT_FALSE(opponent) << "then it is removed";
   zone->OnTriggerEnter(*user->GetComponent<Collider>());
-  EXPECT_FALSE(user->IsDestroyed());
   EXPECT_EQ(zone->finishScreens, 1);
+  Run(1);
+  EXPECT_FALSE(user->IsDestroyed()) << "the level's UI still looks the user's racer up";
 }
+
+// Water along a side of a 6 wide road, as the levels have it: its top 2
+// below the road, so a bridge over the edge stays above it.
+struct SideFall {
+  const char* name;
+  float steer;
+};
+
+class SteeredOffTheSide : public OutcomeFixture, public ::testing::WithParamInterface<SideFall> {
+ protected:
+  static void Steer(Object* r, float h) {
+    if (auto* j = r->GetComponent<PlayerMovementJoystickInput>()) j->SetEnabled(false);
+    r->GetComponent<PlayerMovementController>()->SetHorizontal(h);
+  }
+};
+
+TEST_P(SteeredOffTheSide, RacersFallIntoTheWaterSplashAndAreRemovedOrHidden) {
+  float side = GetParam().steer;
+  Road(-10, 80, 6);
+  auto* edge =
+      Volume<RecordingZone<FailColliders>>("Edge Water", {side * 10.5f, -3, 35}, {15, 2, 90});
+  Object* user = Racer("templates/racer.json", {side * 1.0f, 0, 0});
+  Ref<Object> opponent = Racer("templates/opponent.json", {side * 2.0f, 0, 3});
+  Frame();
+  Steer(user, side);
+  Steer(opponent.Get(), side);
+
+  ASSERT_TRUE(RunUntil([&] { return edge->finishScreens > 0; }, 6)) << "the user's racer fell in";
+  EXPECT_EQ(Sf(user).State(), GameState::Fail);
+  EXPECT_FALSE(w.FindObjectsOfType<ParticleSystem>().empty()) << "a splash";
+  float restY = edge->waterSurfaceY - edge->restDepth;
+  EXPECT_GE(user->Tf().Position().y, restY - 1e-3f);
+  Run(0.3);
+  EXPECT_GE(user->Tf().Position().y, restY - 1e-3f) << "it stopped sinking";
+  EXPECT_LT(user->Tf().Position().y, edge->waterSurfaceY) << "below the surface";
+  float x = user->Tf().Position().x;
+  Run(edge->removeDelay);
+  EXPECT_NEAR(user->Tf().Position().x, x, 1e-3) << "nothing walks it on";
+  for (auto* r : user->GetComponentsInChildren<MeshRenderer>(true))
+    EXPECT_FALSE(r->Enabled()) << "hidden";
+  EXPECT_FALSE(user->IsDestroyed());
+
+  ASSERT_TRUE(RunUntil([&] { return !opponent; }, 4)) << "the opponent fell in and was removed";
+  EXPECT_EQ(edge->finishScreens, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(, SteeredOffTheSide,
+                         ::testing::Values(SideFall{"Left", -1}, SideFall{"Right", 1}),
+                         test_names::ByName());
 
 TEST_F(OutcomeFixture, RacersFallingOffTheRoadLandInTheFailZone) {
   auto* zone = Volume<RecordingZone<FailColliders>>("Water", {0, -6, 20}, {30, 2, 40});

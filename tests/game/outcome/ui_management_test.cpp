@@ -11,6 +11,7 @@
 #include "game/outcome/level_manager.h"
 #include "game/outcome/scene_loader.h"
 #include "outcome_fixture.h"
+#include "param_names.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/scene_manager.h"
@@ -126,17 +127,45 @@ TEST_F(LevelUi, TwoReportsOfOneLevelGiveOneResult) {
   EXPECT_EQ(Played().size(), 1u);
 }
 
-TEST_F(LevelUi, TheUsersRacerInAFailZoneHasFailedAndEndsTheLevel) {
+// The user's racer drops into the water in the state it had.
+struct WaterEntry {
+  const char* name;
+  GameState before;
+  GameState after;  // its state, and the level's result
+  bool won;
+};
+
+class IntoTheWater : public LevelUi, public ::testing::WithParamInterface<WaterEntry> {};
+
+TEST_P(IntoTheWater, EveryFallEndsTheLevelWithinTheLatencyAndAResultStands) {
+  const WaterEntry& p = GetParam();
   auto* zone = Volume<FailColliders>("Water", {0, -3, 30}, {40, 2, 10});
   Frame();
   ASSERT_EQ(zone->uiManagement.Get(), ui);
   ui->StartButton();
-  racer->Tf().SetPosition({0, -2.5f, 30});  // slipped off while walking (Idle)
-  Run(3.5);
-  EXPECT_EQ(Sf(racer).State(), GameState::Fail);
+  Run(0.1);
+  Sf(racer).SetState(p.before);
+  ASSERT_EQ(Sf(racer).State(), p.before);
+  racer->Tf().SetPosition({0, -2.5f, 30});  // in the water
+  Frame();
+  EXPECT_EQ(Sf(racer).State(), p.after) << "at once";
+  Run(ui->showUpLatency + 0.1);
+  EXPECT_EQ(Sf(racer).State(), p.after);
+  EXPECT_TRUE(panel->ActiveSelf()) << "the level ended within the latency";
   ASSERT_EQ(Played().size(), 1u);
-  EXPECT_EQ(Played()[0].state, GameState::Fail);
+  EXPECT_EQ(Played()[0].state, p.after);
+  EXPECT_EQ(Played()[0].won, p.won);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , IntoTheWater,
+    ::testing::Values(WaterEntry{"Idle", GameState::Idle, GameState::Fail, false},
+                      WaterEntry{"Jump", GameState::Jump, GameState::Fail, false},
+                      WaterEntry{"Hit", GameState::Hit, GameState::Fail, false},
+                      WaterEntry{"Fail", GameState::Fail, GameState::Fail, false},
+                      WaterEntry{"Lost", GameState::Lost, GameState::Lost, false},
+                      WaterEntry{"Success", GameState::Success, GameState::Success, true}),
+    test_names::ByName());
 
 TEST_F(LevelUi, NextLevelAfterALossDoesNothing) {
   ui->StartButton();
@@ -291,11 +320,13 @@ TEST_F(LevelScenes, ALevelIsFramedForPlay) {
 struct NextCase {
   const char* from;
   const char* to;
+  friend void PrintTo(const NextCase& c, std::ostream* os) { *os << c.from << " -> " << c.to; }
 };
 
 class NextScene : public ::testing::TestWithParam<NextCase> {};
 
 TEST_P(NextScene, FollowsTheBuildAndStartsTheLevelsOverAfterTheLast) {
+  World w;  // holds the build list
   int from = SceneManager::BuildIndexByName(GetParam().from);
   EXPECT_EQ(SceneManager::GetSceneNameByBuildIndex(SceneLoader::NextBuildIndex(from)),
             GetParam().to);
@@ -305,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(Build, NextScene,
                          ::testing::Values(NextCase{"Boot", "Level0"}, NextCase{"Level0", "Level1"},
                                            NextCase{"Level1", "Level2"},
                                            NextCase{"Level2", "Level0"},
-                                           NextCase{"RacerFixture", "Level0"}),
+                                           NextCase{"CameraFollowDemo", "Level0"}),  // the last of the build
                          [](const auto& info) { return std::string(info.param.from); });
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/anim/animator.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 #include "platform/render/primitives.h"
 #include "platform/scene/loader.h"
@@ -25,8 +26,8 @@ void Simulate(World& w, double seconds) {
 }
 
 TEST(Character, WalksAndRaisesTheEventsTheRacerListensFor) {
-  RegisterBuiltinMeshes();
   World w;
+  RegisterBuiltinMeshes();
   Object* c = Instantiate(AssetDatabase::Load<Template>("templates/character.json"), nullptr);
   auto* anim = c->GetComponent<Animator>();
   ASSERT_NE(anim, nullptr);

@@ -22,6 +22,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/primitives.h"
 #include "platform/scene/loader.h"
+#include "platform/screen/screen.h"
 
 namespace racer_test {
 using namespace plat;
@@ -31,8 +32,7 @@ class RacerFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterBuiltinMeshes();
-    TrailRendererController::instanceIndex = 0;
-    Input::Raw().SetScreenSize(1000, 1000);
+    Screen::SetSize(1000, 1000);
     Object* env = w.CreateObject("Environment");
     auto* e = env->AddComponent<Environment>();
     e->destructibleTerrainMaterial = AssetDatabase::Load<Material>("materials/surface.json");

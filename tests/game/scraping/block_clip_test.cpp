@@ -46,11 +46,13 @@ TEST_F(ScrapingTest, SimplifyEpsilonIsAPercentOfTheBlockInIntegerUnits) {
 TEST_F(ScrapingTest, BlockBoundsLieOneBlockOutsideTheRim) {
   const BlockGrid grid = Grid4x4();
   UpdateBlockBounds(0, 0, grid);
-  EXPECT_EQ(BlockSimplification::currentLowerPoint, (ClipperLib::IntPoint{-kS, -kS}));
-  EXPECT_EQ(BlockSimplification::currentUpperPoint, (ClipperLib::IntPoint{kS, kS}));
+  EXPECT_EQ(BlockSimplification::Current().currentLowerPoint, (ClipperLib::IntPoint{-kS, -kS}));
+  EXPECT_EQ(BlockSimplification::Current().currentUpperPoint, (ClipperLib::IntPoint{kS, kS}));
   UpdateBlockBounds(3, 2, grid);
-  EXPECT_EQ(BlockSimplification::currentLowerPoint, (ClipperLib::IntPoint{3 * kS, 2 * kS}));
-  EXPECT_EQ(BlockSimplification::currentUpperPoint, (ClipperLib::IntPoint{5 * kS, 3 * kS}));
+  EXPECT_EQ(BlockSimplification::Current().currentLowerPoint,
+            (ClipperLib::IntPoint{3 * kS, 2 * kS}));
+  EXPECT_EQ(BlockSimplification::Current().currentUpperPoint,
+            (ClipperLib::IntPoint{5 * kS, 3 * kS}));
 }
 
 TEST_F(ScrapingTest, InitialSquareIsCounterClockwise) {
@@ -159,8 +161,8 @@ class CumulativeCuts : public ScrapingTest, public ::testing::WithParamInterface
 TEST_P(CumulativeCuts, TopFaceCoversTheMaterialAndStaysFinite) {
   const float percent = GetParam();
   const BlockGrid grid = Grid4x4();
-  BlockSimplification::epsilon = SimplifyEpsilon(percent, kBlockSize);
-  const double eps = static_cast<double>(BlockSimplification::epsilon);
+  BlockSimplification::Current().epsilon = SimplifyEpsilon(percent, kBlockSize);
+  const double eps = static_cast<double>(BlockSimplification::Current().epsilon);
 
   std::vector<BlockGeometry> blocks;
   for (int y = 0; y < 4; ++y)

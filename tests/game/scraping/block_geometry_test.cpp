@@ -117,7 +117,7 @@ TEST_F(ScrapingTest, RebuildReplacesThePreviousGeometry) {
 TEST_F(ScrapingTest, DegeneratePolygonsGiveFiniteGeometryWithoutTopFace) {
   const BlockGrid grid = Grid3x3();
   UpdateBlockBounds(1, 1, grid);
-  BlockSimplification::epsilon = 100;
+  BlockSimplification::Current().epsilon = 100;
   const Paths degenerate = {{},
                             {{30000, 30000}},
                             {{30000, 30000}, {40000, 30000}},

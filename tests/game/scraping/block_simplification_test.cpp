@@ -42,7 +42,7 @@ class BoundMask : public ScrapingTest, public ::testing::WithParamInterface<Mask
 
 TEST_P(BoundMask, SetsTheBitOfEachBoundLineThePointLiesOn) {
   SetBounds(100, 200, 300, 400);
-  EXPECT_EQ(BlockSimplification::GetMask(GetParam().p), GetParam().mask);
+  EXPECT_EQ(BlockSimplification::Current().GetMask(GetParam().p), GetParam().mask);
 }
 
 INSTANTIATE_TEST_SUITE_P(OnAndOneUnitInside, BoundMask,
@@ -59,13 +59,28 @@ INSTANTIATE_TEST_SUITE_P(OnAndOneUnitInside, BoundMask,
                                            MaskCase{"OutsideTheLeft", {99, 250}, 0}),
                          test_names::ByName());
 
+TEST_F(ScrapingTest, EachWorldHasItsOwnToleranceAndBounds) {
+  SetBounds(0, 0, 100000, 100000);
+  BlockSimplification::Current().epsilon = 1000;
+  {
+    plat::World other;
+    const BlockSimplification& fresh = BlockSimplification::Current();
+    EXPECT_EQ(fresh.epsilon, 0);
+    EXPECT_EQ(fresh.currentUpperPoint, (ClipperLib::IntPoint{0, 0}));
+    EXPECT_NE(&fresh, &world.Local<BlockSimplification>());
+  }
+  EXPECT_EQ(BlockSimplification::Current().epsilon, 1000);
+  EXPECT_EQ(BlockSimplification::Current().currentUpperPoint,
+            (ClipperLib::IntPoint{100000, 100000}));
+}
+
 TEST_F(ScrapingTest, PointNearABoundIsOnTheEdges) {
   SetBounds(0, 0, 100000, 100000);
-  BlockSimplification::epsilon = 1000;
-  EXPECT_TRUE(BlockSimplification::PointNotLieOnEdges({1001, 50000}));
-  EXPECT_FALSE(BlockSimplification::PointNotLieOnEdges({1000, 50000}));
-  EXPECT_FALSE(BlockSimplification::PointNotLieOnEdges({50000, 99000}));
-  EXPECT_TRUE(BlockSimplification::PointNotLieOnEdges({98999, 98999}));
+  BlockSimplification::Current().epsilon = 1000;
+  EXPECT_TRUE(BlockSimplification::Current().PointNotLieOnEdges({1001, 50000}));
+  EXPECT_FALSE(BlockSimplification::Current().PointNotLieOnEdges({1000, 50000}));
+  EXPECT_FALSE(BlockSimplification::Current().PointNotLieOnEdges({50000, 99000}));
+  EXPECT_TRUE(BlockSimplification::Current().PointNotLieOnEdges({98999, 98999}));
 }
 
 // A wavy run along y = 50000 inside the block, closed by two far corners: the
@@ -82,14 +97,14 @@ TEST_F(ScrapingTest, ToleranceZeroKeepsEveryPoint) {
   SetBounds(-100000, -100000, 200000, 200000);
   const Path wavy = WavyContour(50000);
   EdgeChains edges;
-  const auto kept = BlockSimplification::Execute(wavy, edges);
+  const auto kept = BlockSimplification::Current().Execute(wavy, edges);
   ASSERT_TRUE(kept);
   EXPECT_EQ(*kept, wavy);
 
   // The same contour with a tolerance above the waves loses them.
-  BlockSimplification::epsilon = 100;
+  BlockSimplification::Current().epsilon = 100;
   edges.clear();
-  const auto simplified = BlockSimplification::Execute(wavy, edges);
+  const auto simplified = BlockSimplification::Current().Execute(wavy, edges);
   ASSERT_TRUE(simplified);
   EXPECT_EQ(*simplified, (Path{{10000, 50000}, {90000, 50000}, {90000, 95000}, {10000, 95000}}));
 }
@@ -97,10 +112,10 @@ TEST_F(ScrapingTest, ToleranceZeroKeepsEveryPoint) {
 TEST_F(ScrapingTest, PointsWithinToleranceOfABoundAreNeverRemoved) {
   // The waves lie 500 units above the lower Y bound, inside the tolerance.
   SetBounds(0, 49500, 100000, 100000);
-  BlockSimplification::epsilon = 1000;
+  BlockSimplification::Current().epsilon = 1000;
   const Path wavy = WavyContour(50000);
   EdgeChains edges;
-  const auto kept = BlockSimplification::Execute(wavy, edges);
+  const auto kept = BlockSimplification::Current().Execute(wavy, edges);
   ASSERT_TRUE(kept);
   EXPECT_EQ(*kept, wavy);
 }
@@ -108,10 +123,10 @@ TEST_F(ScrapingTest, PointsWithinToleranceOfABoundAreNeverRemoved) {
 TEST_F(ScrapingTest, RunBetweenEqualEndPointsIsNotDroppedWhole) {
   // First and last point coincide; the run between them goes far away.
   SetBounds(-100000, -100000, 200000, 200000);
-  BlockSimplification::epsilon = 100;
+  BlockSimplification::Current().epsilon = 100;
   const Path loop = {{0, 0}, {50000, 0}, {50000, 50000}, {0, 50000}, {0, 0}};
   EdgeChains edges;
-  const auto kept = BlockSimplification::Execute(loop, edges);
+  const auto kept = BlockSimplification::Current().Execute(loop, edges);
   ASSERT_TRUE(kept);
   EXPECT_EQ(*kept, loop);
 }
@@ -120,7 +135,7 @@ TEST_F(ScrapingTest, ContourWithoutBoundSegmentGivesOneClosedChain) {
   SetBounds(-25000, -25000, 50000, 50000);
   const Path triangle = {{1000, 1000}, {20000, 1000}, {10000, 20000}};
   EdgeChains edges;
-  ASSERT_TRUE(BlockSimplification::Execute(triangle, edges));
+  ASSERT_TRUE(BlockSimplification::Current().Execute(triangle, edges));
   ASSERT_EQ(edges.size(), 1u);
   ASSERT_EQ(edges[0].size(), 4u);
   EXPECT_EQ(edges[0].front(), edges[0].back());
@@ -134,7 +149,7 @@ TEST_F(ScrapingTest, SegmentsAlongBoundsSplitTheContourIntoChains) {
   SetBounds(-25000, 0, 50000, 50000);
   const Path square = {{0, 25000}, {0, 0}, {25000, 0}, {25000, 25000}};
   EdgeChains edges;
-  ASSERT_TRUE(BlockSimplification::Execute(square, edges));
+  ASSERT_TRUE(BlockSimplification::Current().Execute(square, edges));
   ASSERT_EQ(edges.size(), 2u);
   EXPECT_EQ(edges[0], (EdgeChain{{0.0f, 0.25f}, {0.0f, 0.0f}}));
   EXPECT_EQ(edges[1], (EdgeChain{{0.25f, 0.0f}, {0.25f, 0.25f}, {0.0f, 0.25f}}));
@@ -142,13 +157,13 @@ TEST_F(ScrapingTest, SegmentsAlongBoundsSplitTheContourIntoChains) {
 
 TEST_F(ScrapingTest, PolygonsOfFewerThanTwoPointsAreDropped) {
   SetBounds(-25000, -25000, 50000, 50000);
-  BlockSimplification::epsilon = 100;
+  BlockSimplification::Current().epsilon = 100;
   EdgeChains edges;
-  EXPECT_FALSE(BlockSimplification::Execute({}, edges));
-  EXPECT_FALSE(BlockSimplification::Execute({{10, 10}}, edges));
+  EXPECT_FALSE(BlockSimplification::Current().Execute({}, edges));
+  EXPECT_FALSE(BlockSimplification::Current().Execute({{10, 10}}, edges));
   EXPECT_TRUE(edges.empty());
 
-  const auto two = BlockSimplification::Execute({{10, 10}, {2000, 10}}, edges);
+  const auto two = BlockSimplification::Current().Execute({{10, 10}, {2000, 10}}, edges);
   ASSERT_TRUE(two);
   EXPECT_EQ(two->size(), 2u);
   ASSERT_EQ(edges.size(), 1u);
@@ -157,11 +172,11 @@ TEST_F(ScrapingTest, PolygonsOfFewerThanTwoPointsAreDropped) {
 
 TEST_F(ScrapingTest, NegativeToleranceLeavesCollinearPointsWithoutRecursingForever) {
   SetBounds(-100000, -100000, 200000, 200000);
-  BlockSimplification::epsilon = -5;
+  BlockSimplification::Current().epsilon = -5;
   const Path line = {{0, 0}, {1000, 0}, {2000, 0}, {3000, 0}};
   std::vector<int> mask(line.size(), 0);
   int removeCount = 0;
-  BlockSimplification::RamerDouglasPeucker(line, mask, 0, 3, removeCount);
+  BlockSimplification::Current().RamerDouglasPeucker(line, mask, 0, 3, removeCount);
   EXPECT_EQ(removeCount, 2);
 }
 

@@ -236,9 +236,9 @@ TEST_F(TerrainTest, EachTerrainClipsWithItsOwnTolerance) {
   Path circle = CirclePolygon({0.5f, 0.5f}, 0.8f, 40);
   // Each block keeps its bounding box (a quarter bite from one corner).
   EXPECT_FALSE(a->ExecuteClip(PolygonClip(circle)));
-  EXPECT_EQ(BlockSimplification::epsilon, 10000);
+  EXPECT_EQ(BlockSimplification::Current().epsilon, 10000);
   EXPECT_FALSE(b->ExecuteClip(PolygonClip(circle)));
-  EXPECT_EQ(BlockSimplification::epsilon, 0);
+  EXPECT_EQ(BlockSimplification::Current().epsilon, 0);
   size_t coarsePoints = a->Block(1, 1)->Polygons()[0].size();
   size_t finePoints = b->Block(1, 1)->Polygons()[0].size();
   EXPECT_GT(finePoints, coarsePoints + 5);

@@ -1,7 +1,7 @@
 #pragma once
-// Shared helpers of the scraping tests: a fixture that owns a world and
-// resets the class-wide simplification state, and polygon measures computed
-// without the code under test.
+// Shared helpers of the scraping tests: a fixture that owns a world (and so
+// a fresh simplification state), and polygon measures computed without the
+// code under test.
 
 #include <gtest/gtest.h>
 
@@ -21,16 +21,10 @@ namespace tulvane::brindle::testing {
 
 class ScrapingTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    BlockSimplification::epsilon = 0;
-    BlockSimplification::currentLowerPoint = {};
-    BlockSimplification::currentUpperPoint = {};
-  }
-
   void SetBounds(ClipperLib::cInt lx, ClipperLib::cInt ly, ClipperLib::cInt ux,
                  ClipperLib::cInt uy) {
-    BlockSimplification::currentLowerPoint = {lx, ly};
-    BlockSimplification::currentUpperPoint = {ux, uy};
+    BlockSimplification::Current().currentLowerPoint = {lx, ly};
+    BlockSimplification::Current().currentUpperPoint = {ux, uy};
   }
 
   void TearDown() override { EXPECT_EQ(world.ErrorCount(), 0) << "an error was swallowed in a callback"; }

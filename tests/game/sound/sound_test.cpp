@@ -6,6 +6,7 @@
 #include "game/sound/game_sounds.h"
 #include "game/sound/racer_sounds.h"
 #include "game/sound/sound_cues.h"
+#include "platform/screen/screen.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_test_support.h"
 #include "platform/prefs/prefs.h"
@@ -206,13 +207,13 @@ TEST(SignPopPitch, RisesASemitoneASignFromX1AndWrapsAfterTwoOctaves) {
 // The racer fixture scene, the pointer held down: the racer walks bare road,
 // scrapes the surface, walks bare road again and bridges the gap.
 TEST(ScrapeLoop, PlaysWhileMaterialComesOffLouderAsTheCurlGrowsAndNeverOnBareRoad) {
+  World w;
   RegisterBuiltinMeshes();
   Prefs::UseMemory();
-  World w;
   auto r = std::make_unique<AudioRecorder>(Mixer::kDefaultSampleRate);
   AudioRecorder* rec = r.get();
   Audio::Of(w).AddSink(std::move(r));
-  Input::Raw().SetScreenSize(540, 960);
+  Screen::SetSize(540, 960);
   SceneManager::LoadSceneFile("scenes/racer_fixture.json");
   Object* racer = w.Find("Racer");
   ASSERT_NE(racer, nullptr);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "game/racer/environment.h"
 #include "game/trail/trail_renderer_controller.h"
 #include "platform/render/trail_renderer.h"
+#include "platform/scene/loader.h"
 
 namespace {
 using namespace plat;
@@ -11,7 +13,6 @@ using namespace tulvane::brindle;
 class TrailController : public ::testing::Test {
  protected:
   void SetUp() override {
-    TrailRendererController::instanceIndex = 0;
     tmpl = std::make_shared<Template>();
     tmpl->root = Json::parse(R"({"name":"Trail","transform":{"rotation":[90,0,0]},
                                  "components":[{"type":"TrailRenderer","fields":{"time":1e30,"minVertexDistance":0.05}}]})");

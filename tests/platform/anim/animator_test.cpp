@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/core/object.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 
 namespace {
@@ -260,13 +261,13 @@ TEST(AnimatorControllerFile, LoadsThroughTheAssetDatabaseWithClipFiles) {
     "curves": [{"path": "", "property": "scale", "keys": [{"time": 0, "value": [1, 1, 1]}, {"time": 2, "value": [3, 3, 3]}]}]})";
   std::ofstream(dir / "ctrl.json") << R"({"asset": "AnimatorController",
     "states": [{"name": "Wave", "clip": ")" + (dir / "wave.json").string() + R"("}]})";
+  World w;
   auto c = AssetDatabase::Load<AnimatorController>((dir / "ctrl.json").string());
   ASSERT_EQ(c->States().size(), 1u);
   ASSERT_TRUE(c->States()[0].clip);
   EXPECT_FLOAT_EQ(c->States()[0].clip->Length(), 2.0f);  // from its last key
   EXPECT_TRUE(c->States()[0].clip->Loop());
 
-  World w;
   Object* o = w.CreateObject("O");
   auto* a = o->AddComponent<Animator>();
   a->SetController(c);

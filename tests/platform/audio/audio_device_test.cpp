@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/world.h"
+
 #include <cstdlib>
 
 #include "platform/audio/mixer.h"
@@ -29,6 +31,7 @@ class AudioDeviceTest : public ::testing::Test {
 
 TEST_F(AudioDeviceTest, WithoutADeviceTheGameIsToldOnceAndGetsNone) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  World w;  // warnings are counted in the current world
   int before = Log::WarningCount();
   EXPECT_EQ(AudioDevice::Open(Mixer::kDefaultSampleRate), nullptr);
   EXPECT_EQ(Log::WarningCount(), before + 1);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/world.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -77,6 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(Wav, ClipsLoadThroughTheAssetDatabaseByExtension) {
+  World w;  // holds the loaded assets
   auto dir = std::filesystem::temp_directory_path() / "brindle_wav_test";
   std::filesystem::create_directories(dir);
   ASSERT_TRUE(WriteWavFile((dir / "tone.wav").string(), Stereo()));

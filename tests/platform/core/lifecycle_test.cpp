@@ -2,6 +2,8 @@
 
 #include "platform/core/probe.h"
 
+#include "platform/core/type_builder.h"
+
 namespace {
 using namespace plat;
 using plat_test::CallLog;
@@ -10,8 +12,7 @@ using plat_test::Simulate;
 
 class LifecycleTest : public ::testing::Test {
  protected:
-  void SetUp() override { Probe::defaultLog = &log; }
-  void TearDown() override { Probe::defaultLog = nullptr; }
+  void SetUp() override { Probe::SetDefaultLog(w, &log); }
   Probe* AddProbe(Object* o, std::string id) {
     w.BeginBatch();
     auto* p = o->AddComponent<Probe>();

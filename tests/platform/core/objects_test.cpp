@@ -3,6 +3,7 @@
 #include "platform/core/event.h"
 #include "platform/core/probe.h"
 #include "platform/core/random.h"
+#include "platform/core/type_builder.h"
 
 namespace {
 using namespace plat;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 
 namespace plat_test {
@@ -23,16 +24,19 @@ struct CallLog {
 class Probe : public plat::Component {
   PLAT_COMPONENT(Probe, plat::Component)
  public:
-  // Where calls go when `log` is unset: set it before adding probes so
-  // that their creation callbacks are recorded too.
-  static inline CallLog* defaultLog = nullptr;
+  // Where calls of a world's probes go when their `log` is unset: set it
+  // before adding probes so that their creation callbacks are recorded too.
+  struct DefaultLog {
+    CallLog* log = nullptr;
+  };
+  static void SetDefaultLog(plat::World& w, CallLog* l) { w.Local<DefaultLog>().log = l; }
   CallLog* log = nullptr;
   std::string id = "p";
   int updates = 0;
   int fixedUpdates = 0;
   int lateUpdates = 0;
   int hits = 0;
-  static void Declare(plat::TypeBuilder<Probe>& t) {
+  static void Declare(plat::TypeBuilderFor<Probe> auto& t) {
     t.Field("id", &Probe::id).Field("updates", &Probe::updates);
     t.Method("Hit", &Probe::Hit);
   }
@@ -52,7 +56,8 @@ class Probe : public plat::Component {
 
  private:
   void Add(const char* what) {
-    if (CallLog* l = log ? log : defaultLog) l->Add(id, what);
+    const DefaultLog* d = GetWorld().FindLocal<DefaultLog>();
+    if (CallLog* l = log ? log : d ? d->log : nullptr) l->Add(id, what);
   }
 };
 

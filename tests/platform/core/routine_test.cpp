@@ -2,6 +2,8 @@
 
 #include "platform/core/probe.h"
 
+#include "platform/core/type_builder.h"
+
 namespace {
 using namespace plat;
 using plat_test::Probe;

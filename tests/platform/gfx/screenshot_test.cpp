@@ -9,8 +9,8 @@
 #include "platform/core/asset.h"
 #include "platform/core/world.h"
 #include "platform/gfx/gfx.h"
-#include "platform/input/input.h"
 #include "platform/render/render.h"
+#include "platform/screen/screen.h"
 
 namespace plat {
 namespace {
@@ -40,7 +40,7 @@ class HeadlessDraw : public ::testing::Test {
     // No skip: the machine is meant to have Mesa's surfaceless EGL.
     ASSERT_TRUE(gl_) << "EGL headless context: " << error;
     renderer_ = CreateGlRenderer(ShaderDir());
-    Input::Raw().SetScreenSize(kW, kH);
+    Screen::SetSize(kW, kH);
     Object* cam = world_.CreateObject("Camera");
     cam->Tf().SetPosition({0, 4, -8});
     cam->Tf().SetRotation(Euler(25, 0, 0));

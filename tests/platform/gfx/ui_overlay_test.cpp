@@ -13,6 +13,7 @@
 #include "platform/gfx/gfx.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/screen/screen.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_draw.h"
 
@@ -53,7 +54,7 @@ class UiOverlayDraw : public ::testing::TestWithParam<Screenful> {
     // No skip: the machine is meant to have Mesa's surfaceless EGL.
     ASSERT_TRUE(gl_) << "EGL headless context: " << error;
     renderer_ = CreateGlRenderer(ShaderDir());
-    Input::Raw().SetScreenSize(s.width, s.height);
+    Screen::SetSize(s.width, s.height);
     SceneManager::LoadBuildList();
     int index = SceneManager::BuildIndexByName("StartScreen");
     ASSERT_GE(index, 0);

@@ -5,9 +5,12 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 #include "platform/input/input_script.h"
+#include "platform/screen/screen.h"
 
 namespace {
 using namespace plat;
@@ -173,7 +176,7 @@ TEST(InputRecording, ReplayGivesTheSameState) {
     BuildGame(w);
     InputSession session;
     session.Record(file);
-    Input::Raw().SetScreenSize(800, 600);
+    Screen::SetSize(800, 600);
     // Uneven frame times, as a live window would give.
     for (int f = 1; f <= 90; ++f) {
       InputState& raw = Input::Raw();
@@ -184,7 +187,7 @@ TEST(InputRecording, ReplayGivesTheSameState) {
       if (f == 41) raw.PointerMove({120, 100}, PointerSource::kTouch, 3);
       if (f == 60) raw.PointerUp({120, 100}, PointerSource::kTouch, 3);
       if (f == 70) raw.PointerDown({500, 300});
-      if (f == 50) raw.SetScreenSize(1000, 600);
+      if (f == 50) Screen::SetSize(1000, 600);
       w.Tick(session.BeginFrame(0.01 + 0.001 * (f % 7)));
     }
     session.Finish();

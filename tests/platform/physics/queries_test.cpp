@@ -124,6 +124,7 @@ TEST(PhysicsSettingsTest, ReadsLayerPairsFromAFileAndDefaultsToEverything) {
   std::ofstream(path)
       << R"({"asset":"PhysicsSettings","fields":{"ignoredLayerPairs":[[9,8],[4,4]],)"
       << R"("queriesHitTriggers":false}})";
+  World w;  // holds the loaded asset
   auto s = AssetDatabase::Load<PhysicsSettings>(path.string());
   EXPECT_FALSE(s->LayersCollide(8, 9));
   EXPECT_FALSE(s->LayersCollide(9, 8));

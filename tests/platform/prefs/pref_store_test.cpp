@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/core/world.h"
 #include "platform/prefs/prefs.h"
 #include "platform/prefs/sqlite_pref_store.h"
 
@@ -30,7 +31,8 @@ void WriteBytes(const fs::path& p, const std::string& bytes) {
   out << bytes;
 }
 
-// A fresh folder per test, removed afterwards.
+// A fresh folder per test, removed afterwards, and a world that counts the
+// errors logged.
 class PrefFiles : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -44,6 +46,7 @@ class PrefFiles : public ::testing::Test {
     fs::remove_all(dir_, ec);
   }
   fs::path dir_;
+  World world_;
 };
 
 TEST(MemoryPrefStore, DefaultsHasDeleteAndKinds) {

@@ -5,7 +5,7 @@
 #include "expect_vec.h"
 
 #include "platform/core/world.h"
-#include "platform/input/input.h"
+#include "platform/screen/screen.h"
 
 namespace {
 using namespace plat;
@@ -13,7 +13,7 @@ using plat_test::ExpectNear;
 
 TEST(Camera, ScreenPointToRayAndBack) {
   World w;
-  Input::Raw().SetScreenSize(800, 400);
+  Screen::SetSize(800, 400);
   Object* o = w.CreateObject("Cam");
   auto* cam = o->AddComponent<Camera>();
   cam->fieldOfView = 90;

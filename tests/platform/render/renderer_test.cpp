@@ -129,7 +129,7 @@ TEST(Primitives, FacesPointOutwardsAndBuiltinsRegisterOnce) {
       ASSERT_GT(glm::dot(n, out), 0) << "triangle " << i / 3;
     }
   }
-  AssetDatabase::Clear();
+  World w;  // a fresh asset database
   RegisterBuiltinMeshes();
   RegisterBuiltinMeshes();
   EXPECT_EQ(AssetDatabase::LoadedOfType(TypeOf<Mesh>()).size(), 6u);
@@ -142,14 +142,13 @@ TEST(Material, LoadsFromAFile) {
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "red.json")
       << R"({"asset":"Material","fields":{"color":[1,0,0,0.5],"texture":"tex/a.png","shader":"unlit"}})";
-  AssetDatabase::Clear();
+  World w;
   auto m = AssetDatabase::Load<Material>((dir / "red.json").string());
   EXPECT_EQ(m->color, Vec4(1, 0, 0, 0.5f));
   EXPECT_EQ(m->texture, "tex/a.png");
   EXPECT_EQ(m->shader, "unlit");
   std::ofstream(dir / "bad.json") << R"({"asset":"Material","fields":{"color":[1,0,0]}})";
   EXPECT_THROW(AssetDatabase::Load<Material>((dir / "bad.json").string()), Error);
-  AssetDatabase::Clear();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "param_names.h"
 #include "platform/core/asset.h"
+#include "platform/core/type_builder.h"
 #include "platform/scene/scene_manager.h"
 #include "scene_fixture.h"
 
@@ -20,7 +21,7 @@ class Limited : public Component {
   Vec3 tint{0};
   int steps = 1;
   float state = 0;
-  static void Declare(TypeBuilder<Limited>& t) {
+  static void Declare(TypeBuilderFor<Limited> auto& t) {
     t.Field("share", &Limited::share)
         .Range(0, 1)
         .Field("tint", &Limited::tint)
@@ -37,7 +38,7 @@ class LimitedSettings : public Asset {
   PLAT_COMPONENT(LimitedSettings, Asset)
  public:
   float gain = 1;
-  static void Declare(TypeBuilder<LimitedSettings>& t) { t.Field("gain", &LimitedSettings::gain).Range(0, 2); }
+  static void Declare(TypeBuilderFor<LimitedSettings> auto& t) { t.Field("gain", &LimitedSettings::gain).Range(0, 2); }
 };
 PLAT_REGISTER(LimitedSettings);
 

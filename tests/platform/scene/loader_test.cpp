@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "param_names.h"
+#include "platform/core/type_builder.h"
 #include "platform/scene/dump.h"
 #include "platform/scene/scene_fixture.h"
 #include "platform/scene/scene_manager.h"
@@ -26,7 +27,6 @@ class SceneFiles : public AssetsDir {};
 TEST_F(SceneFiles, TemplateInstancesGetTheirOwnInternalReferences) {
   Write("templates/curl.json", kCurl);
   Write("templates/racer.json", kRacer);
-  World w;
   auto t = AssetDatabase::Load<Template>("templates/racer.json");
   Object* a = Instantiate(t, Vec3(5, 0, 0), Identity());
   Object* b = Instantiate(t, Vec3(-5, 0, 0), Identity());
@@ -48,7 +48,6 @@ TEST_F(SceneFiles, TemplateInstancesGetTheirOwnInternalReferences) {
 TEST_F(SceneFiles, InstanceUnderAParentKeepsTheTemplatesLocalPlacement) {
   Write("templates/curl.json", kCurl);
   Write("templates/racer.json", kRacer);
-  World w;
   Object* holder = w.CreateObject("Holder");
   holder->Tf().SetPosition({10, 0, 0});
   auto t = AssetDatabase::Load<Template>("templates/racer.json");
@@ -68,7 +67,6 @@ TEST_F(SceneFiles, NestedTemplatesWithOverridesInAScene) {
     {"template":"templates/racer.json","name":"Opponent","tag":"Opponent","transform":{"position":[1,0,0]},
      "overrides":{"":{"Part":{"speed":7}},"Mount/Plow":{"Part":{"speed":3,"target":{"object":"Finish"}}},
                   "Mount/Held":{"Part":{"label":"overridden"}}}}]})");
-  World w;
   Scene* s = SceneManager::LoadSceneFile("scenes/race.json");
   EXPECT_EQ(s->Name(), "Race");
   Object* opp = w.FindWithTag("Opponent");
@@ -90,7 +88,6 @@ TEST_F(SceneFiles, OverridesSwitchComponentsOffAndOn) {
   Write("scenes/race.json", R"({"scene":"Race","objects":[
     {"template":"templates/racer.json","name":"Off","overrides":{"":{"Part":{"enabled":false,"speed":4}}}},
     {"template":"templates/racer.json","name":"On"}]})");
-  World w;
   SceneManager::LoadSceneFile("scenes/race.json");
   Part* off = w.Find("Off")->GetComponent<Part>();
   EXPECT_FALSE(off->Enabled());
@@ -112,7 +109,6 @@ TEST_P(BadContent, NamesTheFileTheObjectAndTheField) {
   Write("templates/a.json", R"({"asset":"Template","root":{"name":"A","children":[{"template":"templates/b.json"}]}})");
   Write("templates/b.json", R"({"asset":"Template","root":{"name":"B","children":[{"template":"templates/a.json"}]}})");
   Write("scenes/bad.json", GetParam().scene);
-  World w;
   Object* keep = w.CreateObject("Keep");
   std::size_t before = w.ObjectCount();
   try {
@@ -184,12 +180,10 @@ TEST_F(SceneLoading, BuildListByIndexPathAndName) {
   EXPECT_EQ(SceneManager::GetSceneNameByBuildIndex(1), "two") << "name defaults to the file name";
   EXPECT_EQ(SceneManager::BuildIndexByName("One"), 0);
   EXPECT_EQ(SceneManager::BuildIndexByName("Three"), -1);
-  World w;
   EXPECT_THROW(SceneManager::LoadScene(5), Error);
 }
 
 TEST_F(SceneLoading, SingleLoadReplacesAllButSurvivorsAndAdditiveAdds) {
-  World w;
   SceneManager::LoadScene("One");
   Object* keep = w.CreateObject("Keep");
   w.MarkSurvivesSceneLoad(keep);
@@ -221,7 +215,6 @@ class Loader : public Component {
 };
 
 TEST_F(SceneLoading, LoadFromInsideACallbackHappensAtTheEndOfTheFrame) {
-  World w;
   SceneManager::LoadScene(0);
   w.Find("OneRoot")->AddComponent<Loader>();
   w.Tick(1.0 / 60);
@@ -231,7 +224,6 @@ TEST_F(SceneLoading, LoadFromInsideACallbackHappensAtTheEndOfTheFrame) {
 }
 
 TEST_F(SceneLoading, BackgroundLoadFinishesOverSeveralFrames) {
-  World w;
   SceneManager::LoadScene(0);
   auto op = SceneManager::LoadSceneAsync("two");
   int frames = 0;
@@ -252,24 +244,28 @@ TEST_F(SceneFiles, DumpRoundTripsAndIsDeterministic) {
   Write("scenes/race.json", R"({"scene":"Race","objects":[
     {"name":"Dup"},{"name":"Dup","transform":{"rotation":[10,20,30],"scale":[1,2,3]},"active":false},
     {"template":"templates/racer.json","name":"R","overrides":{"Mount/Plow":{"Part":{"target":{"object":"Dup[1]"},"weights":[0.1,0.2]}}}}]})");
+  // Each load in a world of its own, reading the same folder.
+  auto load = [&](World& world, const char* file) {
+    World::Scope scope(world);
+    AssetDatabase::SetRoot(root_.string());
+    SceneManager::LoadSceneFile(file);
+    return DumpState(world);
+  };
   std::string first, second, again;
   {
-    World w;
-    SceneManager::LoadSceneFile("scenes/race.json");
-    first = DumpState(w);
+    World one;
+    first = load(one, "scenes/race.json");
   }
   {
-    World w;
-    SceneManager::LoadSceneFile("scenes/race.json");
-    again = DumpState(w);
+    World two;
+    again = load(two, "scenes/race.json");
   }
   EXPECT_EQ(first, again);
   Write("dump.json", first);
   {
-    World w;
-    SceneManager::LoadSceneFile("dump.json");
-    second = DumpState(w);
-    Part* plow = w.Find("R")->Tf().Find("Mount/Plow")->Obj().GetComponent<Part>();
+    World three;
+    second = load(three, "dump.json");
+    Part* plow = three.Find("R")->Tf().Find("Mount/Plow")->Obj().GetComponent<Part>();
     EXPECT_FALSE(plow->target->ActiveSelf()) << "the reference still names the second Dup";
   }
   EXPECT_EQ(first, second);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/asset.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 #include "platform/scene/loader.h"
 
@@ -27,7 +28,7 @@ class Part : public plat::Component {
   std::shared_ptr<plat::Template> spawn;
   std::vector<float> weights;
   plat::Object* seenAtCreation = nullptr;
-  static void Declare(plat::TypeBuilder<Part>& t) {
+  static void Declare(plat::TypeBuilderFor<Part> auto& t) {
     t.Field("speed", &Part::speed)
         .Field("count", &Part::count)
         .Field("flag", &Part::flag)
@@ -42,6 +43,7 @@ class Part : public plat::Component {
   void Awake() override { seenAtCreation = target.Get(); }
 };
 
+// A fresh asset folder per test and the world whose assets it holds.
 class AssetsDir : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -50,19 +52,15 @@ class AssetsDir : public ::testing::Test {
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
     plat::AssetDatabase::SetRoot(root_.string());
-    plat::AssetDatabase::Clear();
   }
-  void TearDown() override {
-    plat::AssetDatabase::Clear();
-    plat::AssetDatabase::SetRoot("");
-    std::filesystem::remove_all(root_);
-  }
+  void TearDown() override { std::filesystem::remove_all(root_); }
   void Write(const std::string& rel, const std::string& text) {
     auto p = root_ / rel;
     std::filesystem::create_directories(p.parent_path());
     std::ofstream(p) << text;
   }
   std::string Path(const std::string& rel) const { return (root_ / rel).string(); }
+  plat::World w;
   std::filesystem::path root_;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/type_builder.h"
 #include "platform/input/input_script.h"
 #include "platform/scene/scene_fixture.h"
 #include "platform/scene/scene_manager.h"
@@ -37,7 +38,6 @@ class SceneButtons : public scene_test::AssetsDir {};
 
 TEST_F(SceneButtons, ButtonBoundByNameInASceneFileIsClickedByScriptedInput) {
   Write("scenes/menu.json", kScene);
-  World w;
   SceneManager::LoadSceneFile("scenes/menu.json");
   auto* menu = w.FindObjectOfType<StartMenu>();
   ASSERT_NE(menu, nullptr);
@@ -71,7 +71,6 @@ TEST_F(SceneButtons, ActionNamingAMethodNoComponentHasIsAContentError) {
   std::string bad = kScene;
   bad.replace(bad.find("\"method\": \"StartButton\"}]"), 24, "\"method\": \"Nope\"}]");
   Write("scenes/menu.json", bad);
-  World w;
   EXPECT_THROW(SceneManager::LoadSceneFile("scenes/menu.json"), ContentError);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "param_names.h"
+#include "platform/screen/screen.h"
 #include "platform/ui/ui_fixture.h"
 
 namespace ui_test {
@@ -20,7 +21,7 @@ class Layout : public UiWorld, public ::testing::WithParamInterface<ScreenCase> 
 // corner badge anchored top right: they keep their places on every screen.
 TEST_P(Layout, AnchoredElementsHoldTheirPlacesAcrossScreens) {
   const ScreenCase c = GetParam();
-  Input::Raw().SetScreenSize(c.width, c.height);
+  Screen::SetSize(c.width, c.height);
   EXPECT_NEAR(canvas_->ScaleFactor(), c.scale, 1e-4f);
 
   Object* bar = Element("Bar", {0, 0}, {0, 120});
@@ -60,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, Layout,
                          test_names::ByName());
 
 TEST_F(UiWorld, MatchingWidthOrHeightPicksTheAxisThatScales) {
-  Input::Raw().SetScreenSize(1920, 1080);
+  Screen::SetSize(1920, 1080);
   canvas_->matchWidthOrHeight = 0;
   EXPECT_NEAR(canvas_->ScaleFactor(), 1920.0f / 540, 1e-4f);
   canvas_->matchWidthOrHeight = 1;

@@ -5,6 +5,7 @@
 #include "platform/input/input.h"
 #include "platform/scene/loader.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/screen/screen.h"
 #include "platform/ui/ui.h"
 
 namespace {
@@ -23,7 +24,7 @@ class StartScreen : public ::testing::TestWithParam<ScreenSize> {};
 TEST_P(StartScreen, PressingStartHidesThePanel) {
   World w;
   const Vec2 screen = GetParam().size;
-  Input::Raw().SetScreenSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+  Screen::SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
   SceneManager::LoadBuildList();
   int index = SceneManager::BuildIndexByName("StartScreen");
   ASSERT_GE(index, 0);

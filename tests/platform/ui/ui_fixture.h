@@ -8,6 +8,7 @@
 
 #include "platform/core/world.h"
 #include "platform/input/input.h"
+#include "platform/screen/screen.h"
 #include "platform/ui/ui.h"
 
 namespace ui_test {
@@ -17,7 +18,7 @@ class UiWorld : public ::testing::Test {
   static constexpr float kFrame = 1.0f / 60.0f;
 
   void SetUp() override {
-    plat::Input::Raw().SetScreenSize(540, 960);
+    plat::Screen::SetSize(540, 960);
     canvasObject_ = world_.CreateObject("Canvas");
     canvas_ = canvasObject_->AddComponent<plat::Canvas>();
   }

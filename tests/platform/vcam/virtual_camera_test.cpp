@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "platform/vcam/virtual_camera_brain.h"

@@ -1,0 +1,2 @@
+#include "foundation/kel.h"
+#include "framework/pav.h"

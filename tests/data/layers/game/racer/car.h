@@ -1,0 +1,3 @@
+#pragma once
+#include "game/scraping/terrain.h"
+#include "platform/ui/canvas.h"

@@ -1,0 +1,2 @@
+#include "game/racer/car.h"
+#include "game/scraping/terrain.h"

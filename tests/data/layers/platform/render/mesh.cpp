@@ -1,0 +1,3 @@
+#include "platform/render/mesh.h"
+
+#include "platform/ui/canvas.h"

@@ -1,0 +1,3 @@
+#include "platform/core/world.h"
+
+#include "game/racer/car.h"

@@ -1,0 +1,2 @@
+#include "platform/render/render_fixture.h"
+#include "platform/ui/canvas.h"
