@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project builds, tests and runs with.
 # Idempotent: when everything is present it only checks and returns.
+#   --web      also the browser build's toolchain (scripts/web.sh): emscripten,
+#              the tools that unpack Debian source packages, tcl for SQLite's
+#              amalgamation
+#   --browser  also a browser to play and test the web build in
 set -euo pipefail
 
 PACKAGES=(
@@ -13,6 +17,15 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb
 )
+WEB_PACKAGES=(emscripten dpkg-dev tcl xz-utils)
+BROWSER_PACKAGES=(chromium python3-websocket brotli)
+for arg in "$@"; do
+  case "$arg" in
+    --web) PACKAGES+=("${WEB_PACKAGES[@]}") ;;
+    --browser) PACKAGES+=("${BROWSER_PACKAGES[@]}") ;;
+    *) echo "setup: unknown option $arg" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${PACKAGES[@]}"; do

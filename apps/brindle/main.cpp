@@ -17,6 +17,7 @@
 #include "options.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_device.h"
+#include "start_scene.h"
 #include "platform/app/summary.h"
 #include "platform/core/asset.h"
 #include "platform/core/log.h"
@@ -53,23 +54,6 @@ int RunCheck(const std::vector<std::string>& files) {
   return bad ? 2 : 0;
 }
 
-// A build-list name or index (a level with the boot scene's services),
-// else a scene file path.
-void LoadStartScene(const std::string& which) {
-  using plat::SceneManager;
-  if (which.empty()) {
-    tulvane::hypercasual::PavLoadStartScene(0);
-    return;
-  }
-  bool digits = which.find_first_not_of("0123456789") == std::string::npos;
-  if (digits) {
-    tulvane::hypercasual::PavLoadStartScene(std::stoi(which));
-  } else if (int index = SceneManager::BuildIndexByName(which); index >= 0) {
-    tulvane::hypercasual::PavLoadStartScene(index);
-  } else {
-    SceneManager::LoadSceneFile(which);
-  }
-}
 // One entry per voice the mixer started, in start order.
 bool WriteVoiceLog(const plat::Mixer& mixer, const std::string& path) {
   plat::Json voices = plat::Json::array();
@@ -163,7 +147,7 @@ int main(int argc, char** argv) {
   analytics.folder = opt.analyticsFolder;
   analytics.endpoint = opt.analyticsEndpoint;
   try {
-    LoadStartScene(opt.scene);
+    brindle_app::LoadStartScene(opt.scene);
   } catch (const plat::ContentError& e) {
     for (auto& m : e.Errors()) std::cerr << m << "\n";
     return 2;

@@ -1,6 +1,6 @@
 #include "platform/gfx/gl_renderer.h"
 
-#include <epoxy/gl.h>
+#include "platform/gfx/gl_api.h"
 
 #include <algorithm>
 #include <chrono>

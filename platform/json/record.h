@@ -20,6 +20,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -65,12 +66,26 @@ struct IsOptional : std::false_type {};
 template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
 
+// The fewest %g digits (at most 9) that read back as `f`: the same value
+// as float std::to_chars gives, for a libc++ without it (before 14, as in
+// the browser build's emscripten).
+inline void ShortestFloatDigits(float f, char (&buf)[32]) {
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(f));
+    if (std::strtof(buf, nullptr) == f) return;
+  }
+}
+
 // A float written with the fewest digits that read back as the same float
 // (0.1f as 0.1, not 0.100000001490116).
 inline double ShortestFloat(float f) {
   char buf[32];
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
+  ShortestFloatDigits(f, buf);
+#else
   auto r = std::to_chars(buf, buf + sizeof buf, f);
   *r.ptr = '\0';
+#endif
   return std::strtod(buf, nullptr);
 }
 

@@ -108,3 +108,25 @@ TEST(JsonRecord, BadTextIsAnErrorForTheCaller) {
   EXPECT_THROW(FromJson<Everything>(R"({"Where":3})"), JsonError);
 }
 }  // namespace
+
+namespace {
+
+// The digit search that stands in for float std::to_chars where libc++ has
+// none (the browser build) gives the same value as to_chars, which is what
+// ShortestFloat writes: 0.1f stays 0.1, and the float itself reads back.
+TEST(JsonRecordFloats, TheDigitSearchAgreesWithToChars) {
+  const float cases[] = {0.1f,           1.0f / 3,     -2.5f,   1e-7f,      3.4028235e38f,
+                         1.17549435e-38f, 1.4e-45f,    123456.789f, 16777216.0f, 0.3f,
+                         -0.0f,          9.99999975e-6f, 0.2f + 0.1f};
+  for (float f : cases) {
+    char digits[32], chars[32];
+    json_detail::ShortestFloatDigits(f, digits);
+    auto r = std::to_chars(chars, chars + sizeof chars - 1, f);
+    *r.ptr = '\0';
+    EXPECT_EQ(std::strtof(digits, nullptr), f) << digits;
+    EXPECT_EQ(std::strtod(digits, nullptr), std::strtod(chars, nullptr))
+        << "digits " << digits << ", to_chars " << chars;
+  }
+}
+
+}  // namespace

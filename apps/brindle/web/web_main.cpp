@@ -1,0 +1,170 @@
+// brindle in the browser: the game on a page's canvas (WebGL2), played by
+// touch. The page passes the query of its address as the command line
+// (?scene=CurlDemo&stats becomes --scene CurlDemo --stats); the options
+// that only make sense on a desktop (headless runs, screenshots, state
+// dumps) are refused.
+//
+// The frame loop runs from the browser's animation frames through
+// emscripten_set_main_loop: main sets the game up and returns, and the
+// browser calls one frame at a time (docs/architecture.md says why not
+// asyncify).
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
+#include "../autopilot.h"
+#include "../options.h"
+#include "../start_scene.h"
+#include "platform/app/summary.h"
+#include "platform/core/asset.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/random.h"
+#include "platform/core/world.h"
+#include "platform/gfx/gl_renderer.h"
+#include "platform/gfx/ui_overlay.h"
+#include "platform/gfx/web_canvas.h"
+#include "platform/input/input.h"
+#include "platform/input/input_script.h"
+#include "platform/input/web_input.h"
+#include "platform/prefs/prefs.h"
+#include "platform/render/primitives.h"
+#include "platform/scene/loader.h"
+#include "platform/ui/ui.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Everything a running page owns, made in main and kept by the main loop.
+struct WebGame {
+  brindle_app::Options opt;
+  std::unique_ptr<plat::WebCanvas> canvas;
+  std::unique_ptr<plat::Renderer> renderer;
+  plat::World world;
+  std::unique_ptr<plat::WebInput> pointer;
+  std::unique_ptr<plat::UiOverlay> uiOverlay;
+  plat::InputSession input;
+  brindle_app::Autopilot autopilot;
+  long frames = 0;
+  double frameMs = 0;   // the last frame's update and drawing, on the CPU
+  double statusMs = 0;  // the last frame's status for the page
+  Clock::time_point last;
+};
+
+// A small status for the page (and browser tests): frames, the last frame's
+// CPU time and the game's summary fields, as JSON in Module.brindleStatus.
+void PublishStatus(WebGame& g) {
+  std::string player = "null";  // where the user's racer is, for checking a drag's steering
+  if (plat::Object* racer = g.world.FindWithTag("Player")) {
+    plat::Vec3 p = racer->Tf().Position();
+    player =
+        "[" + std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z) + "]";
+  }
+  std::string line = "{\"frames\":" + std::to_string(g.frames) +
+                     ",\"frameMs\":" + std::to_string(g.frameMs) +
+                     ",\"renderMs\":" + std::to_string(g.renderer->Stats().cpuMs) +
+                     ",\"statusMs\":" + std::to_string(g.statusMs) +
+                     ",\"drawCalls\":" + std::to_string(g.renderer->Stats().drawCalls) +
+                     ",\"width\":" + std::to_string(g.canvas->DrawableWidth()) +
+                     ",\"height\":" + std::to_string(g.canvas->DrawableHeight()) +
+                     ",\"errors\":" + std::to_string(g.world.ErrorCount()) +
+                     ",\"player\":" + player + ",\"summary\":" + plat::Summary::Line() + "}";
+  EM_ASM({ Module.brindleStatus = UTF8ToString($0); }, line.c_str());
+}
+
+void Frame(void* arg) {
+  WebGame& g = *static_cast<WebGame*>(arg);
+  auto start = Clock::now();
+  // A long stall (a hidden tab) counts as a short frame, as in a window.
+  double frameTime =
+      g.frames ? std::min(0.25, std::chrono::duration<double>(start - g.last).count()) : 1.0 / 60;
+  g.last = start;
+  g.canvas->UpdateSize();
+  int w = g.canvas->DrawableWidth(), h = g.canvas->DrawableHeight();
+  g.pointer->Drain(plat::Input::Raw(), w, h);
+  if (g.opt.autopilot) g.autopilot.Feed(g.world, plat::Input::Raw());
+  g.world.Tick(g.input.BeginFrame(frameTime));
+  ++g.frames;
+  g.canvas->Bind();
+  g.renderer->Render(g.world, w, h);
+  g.frameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  EM_ASM(
+      {
+        if (Module.frameCpuMs) Module.frameCpuMs.push($0);
+      },
+      g.frameMs);
+  PublishStatus(g);
+  g.statusMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count() - g.frameMs;
+}
+
+void Fail(const std::string& why) {
+  std::fprintf(stderr, "brindle: %s\n", why.c_str());
+  EM_ASM(
+      {
+        if (Module.onGameError) Module.onGameError(UTF8ToString($0));
+      },
+      why.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto game = std::make_unique<WebGame>();
+  brindle_app::Options& opt = game->opt;
+  CLI::App app{"Brindle in the browser."};
+  brindle_app::AddOptions(app, opt);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    Fail(e.what());
+    return 2;
+  }
+  if (opt.headless || !opt.screenshot.empty() || !opt.dumpState.empty() || !opt.check.empty()) {
+    Fail("headless runs, screenshots, state dumps and checks are desktop options");
+    return 2;
+  }
+
+  plat::Log::Init(opt.verbose);
+  plat::Random::InitState(opt.seed);
+  plat::RegisterBuiltinMeshes();
+  plat::Prefs::Open(opt.prefsPath.empty() ? plat::Prefs::DefaultPath() : opt.prefsPath);
+
+  std::string why;
+  game->canvas = plat::WebCanvas::Open({}, &why);
+  if (!game->canvas) {
+    Fail(why);
+    return 2;
+  }
+  try {
+    game->renderer = plat::CreateGlRenderer(plat::AssetDatabase::Resolve("shaders"), /*gles=*/true);
+    brindle_app::LoadStartScene(opt.scene);
+    plat::Ui().SetDrawing(true);
+    game->uiOverlay =
+        std::make_unique<plat::UiOverlay>(*game->renderer, *plat::Ui().Drawer(), /*gles=*/true);
+    if (!opt.inputFile.empty()) game->input.Play(opt.inputFile);
+  } catch (const plat::ContentError& e) {
+    for (auto& m : e.Errors()) Fail(m);
+    return 2;
+  } catch (const std::exception& e) {
+    Fail(e.what());
+    return 2;
+  }
+  game->pointer = std::make_unique<plat::WebInput>();
+  game->pointer->Listen(game->canvas->Selector());
+  WebGame* g = game.get();
+  game->renderer->AddOverlay([g](int w, int h) {
+    if (g->opt.stats) plat::DrawStatsBars(g->renderer->Stats(), g->frameMs, w, h);
+  });
+  game->last = Clock::now();
+  // The page lives as long as the game: the loop keeps it, main returns
+  // and the browser calls Frame once per animation frame.
+  emscripten_set_main_loop_arg(Frame, game.release(), 0, EM_FALSE);
+  return 0;
+}

@@ -1,0 +1,74 @@
+# The browser build (emscripten, through scripts/web.sh): brindle.wasm, its
+# loader brindle.js, the preloaded files brindle.data and index.html in
+# BRINDLE_WEB_OUT. It stands apart from the desktop targets: the same
+# sources, the libraries of build/web-deps (scripts/web_deps.sh) and
+# Debian's header-only ones, one executable.
+set(BRINDLE_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps" CACHE PATH "Libraries built for the browser")
+set(BRINDLE_WEB_OUT "${CMAKE_BINARY_DIR}/web" CACHE PATH "Where the page and its files go")
+if(NOT EXISTS "${BRINDLE_WEB_DEPS}/stamp/bullet")
+  message(FATAL_ERROR "no browser libraries in ${BRINDLE_WEB_DEPS}: run scripts/web.sh")
+endif()
+find_file(DEJAVU_FONT DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+
+# 3.1.6's libc++ misses pieces (cmake/web/include). Exceptions are off
+# unless asked for, at compile and at link time; WebAssembly's own
+# exceptions rather than emscripten's JavaScript ones (-fexceptions), which
+# send every call that may throw through a JavaScript trampoline and made
+# a frame several times slower.
+set(WEB_FLAGS -fwasm-exceptions)
+# The coroutine shim's names come from std::experimental, which clang 14
+# still accepts with a warning on every coroutine.
+set(WEB_CXX_FLAGS -Wno-deprecated-experimental-coroutine)
+set(WEB_DEP_INCLUDE ${BRINDLE_WEB_DEPS}/include)
+
+file(GLOB_RECURSE WEB_ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/*.cpp)
+file(GLOB_RECURSE WEB_FOUNDATION_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/foundation/*.cpp)
+file(GLOB_RECURSE WEB_FRAMEWORK_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/framework/*.cpp)
+file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*.cpp)
+file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/apps/brindle/*.cpp
+     ${CMAKE_SOURCE_DIR}/apps/brindle/web/*.cpp)
+# Desktop-only parts: the SDL2 window and the EGL context (the canvas takes
+# their place), the desktop main, and the DES text cipher on nettle, which
+# nothing the game stores uses.
+list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX "/platform/gfx/(sdl_window|egl_headless)\\.cpp$")
+list(FILTER WEB_FOUNDATION_SOURCES EXCLUDE REGEX "/foundation/prefs/encrypt_util\\.cpp$")
+list(FILTER WEB_APP_SOURCES EXCLUDE REGEX "/apps/brindle/main\\.cpp$")
+
+# One object library per layer: their objects are all linked, so the
+# components every layer registers from static initialisers are present.
+foreach(layer engine foundation framework game app)
+  string(TOUPPER ${layer} L)
+  add_library(web_${layer} OBJECT ${WEB_${L}_SOURCES})
+  target_compile_options(web_${layer} PRIVATE -Wall -Wextra ${WEB_FLAGS} ${WEB_CXX_FLAGS})
+  target_include_directories(web_${layer} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_include_directories(web_${layer} SYSTEM PRIVATE
+    ${CMAKE_SOURCE_DIR}/cmake/web/include ${WEB_DEP_INCLUDE} ${WEB_DEP_INCLUDE}/bullet
+    ${WEB_DEP_INCLUDE}/imgui ${WEB_DEP_INCLUDE}/stb ${WEB_DEP_INCLUDE}/tweeny)
+  target_compile_definitions(web_${layer} PRIVATE
+    GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL
+    # Debian's spdlog is a compiled library; here it is header-only on
+    # header-only fmt.
+    SPDLOG_FMT_EXTERNAL FMT_HEADER_ONLY
+    BRINDLE_DEFAULT_ASSET_DIR="/assets" BRINDLE_DEFAULT_FONT="/fonts/DejaVuSans.ttf")
+endforeach()
+
+add_executable(brindle
+  $<TARGET_OBJECTS:web_engine> $<TARGET_OBJECTS:web_foundation> $<TARGET_OBJECTS:web_framework>
+  $<TARGET_OBJECTS:web_game> $<TARGET_OBJECTS:web_app>)
+set_target_properties(brindle PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${BRINDLE_WEB_OUT})
+target_link_libraries(brindle PRIVATE
+  ${BRINDLE_WEB_DEPS}/lib/libbullet.a ${BRINDLE_WEB_DEPS}/lib/libpolyclipping.a
+  ${BRINDLE_WEB_DEPS}/lib/libsqlite3.a ${BRINDLE_WEB_DEPS}/lib/libimgui.a
+  ${BRINDLE_WEB_DEPS}/lib/libstb.a)
+target_link_options(brindle PRIVATE ${WEB_FLAGS}
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  -sENVIRONMENT=web
+  "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString']"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--preload-file ${DEJAVU_FONT}@/fonts/DejaVuSans.ttf")
+set_property(TARGET brindle APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/apps/brindle/web/index.html)
+# 3.1.6's own HTML output fails at -O2: the page is ours.
+add_custom_command(TARGET brindle POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/apps/brindle/web/index.html
+          ${BRINDLE_WEB_OUT}/index.html)
