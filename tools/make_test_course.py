@@ -240,6 +240,21 @@ def label(name, text, font_size, anchor_min, anchor_max, size=(0, 0), position=(
                                          {"type": "Text", "fields": fields}] + (extra or [])}
 
 
+def levels_button():
+    """The way to the level selection, at the top right. A child of the
+    tap-anywhere button, so it is above it, takes its own taps and goes away
+    with it when the race starts."""
+    return {"name": "Levels Button",
+            "components": [rect((1, 1), (1, 1), (150, 70), (-95, -55)),
+                           {"type": "Image", "fields": {"color": [0.98, 0.62, 0.2, 1]}},
+                           {"type": "Button", "fields": {"onClick": [
+                               {"target": {"component": "Start Canvas/StartUI/Levels Button",
+                                           "type": "LevelSelectionButton"},
+                                "method": "Open"}]}},
+                           {"type": "LevelSelectionButton"}],
+            "children": [label("Label", "Levels", 34, (0, 0), (1, 1), bold=True)]}
+
+
 def start_screen():
     """The start screen: a tap anywhere starts the race. Its canvas sits under
     every other one, so a button on the screen takes its own taps."""
@@ -253,9 +268,10 @@ def start_screen():
                                               "method": "StartButton"}]}}],
                           "children": [
                               label("Level Label", "Level", 64, (0.5, 1), (0.5, 1), (460, 100), (0, -170), bold=True,
-                                    extra=[{"type": "LevelNumberText"}]),
+                                    extra=[{"type": "PavFakeLevelIndexTextView"}]),
                               label("Tap Label", "Tap to start", 44, (0.5, 0), (0.5, 0), (460, 80), (0, 220),
                                     bold=True),
+                              levels_button(),
                           ]},
                          {"name": "Scene Name", "components": [rect((0, 0), (0, 0), (200, 30), (105, 20)),
                                                                {"type": "GameplayUI"}],

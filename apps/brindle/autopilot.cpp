@@ -18,6 +18,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/screen/screen.h"
 
@@ -52,7 +53,12 @@ double SurfaceIn(const DestructibleTerrain& t, float x, float z0, float z1) {
 }  // namespace
 
 Component* Autopilot::WaitingButton(World& world) const {
-  auto usable = [](Button* b) { return b && b->IsInteractable() ? b : nullptr; };
+  // A button it can see: a faded-out panel neither shows it nor takes taps.
+  auto usable = [](Button* b) {
+    if (!b || !b->IsInteractable()) return static_cast<Button*>(nullptr);
+    GroupState g = GroupStateOf(b->Obj());
+    return g.blocksRaycasts && g.alpha >= 0.999f ? b : nullptr;
+  };
   for (auto* tutorial : world.FindObjectsOfType<tulvane::tutorial::KelTutorialController>()) {
     if (!tutorial->Obj().ActiveInHierarchy()) continue;
     if (Button* ok = usable(tutorial->btnOk.Get())) return ok;

@@ -12,6 +12,7 @@
 #include "autopilot.h"
 #include "game/sound/game_sounds.h"
 #include "foundation/analytics/analytics_settings.h"
+#include "foundation/logviewer/kel_log_viewer.h"
 #include "framework/level/pav_boot.h"
 #include "options.h"
 #include "platform/audio/audio.h"
@@ -23,9 +24,11 @@
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/gfx/gfx.h"
+#include "platform/gfx/gizmo_overlay.h"
 #include "platform/input/input.h"
 #include "platform/input/input_script.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/gizmos.h"
 #include "platform/render/primitives.h"
 #include "platform/scene/dump.h"
 #include "platform/scene/loader.h"
@@ -232,6 +235,17 @@ int main(int argc, char** argv) {
       if (statsShown()) statsOverlay->Draw(*renderer, frameMs, w, h);
     });
   }
+  // Gizmos cost nothing unless asked for: no overlay, nobody asked to draw.
+  std::unique_ptr<plat::GizmoOverlay> gizmoOverlay;
+  if (renderer && opt.gizmos) {
+    plat::Gizmos::SetEnabled(true);
+    try {
+      gizmoOverlay = std::make_unique<plat::GizmoOverlay>(*renderer, plat::AssetDatabase::Resolve("shaders"));
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "brindle: %s\n", e.what());
+      return 2;
+    }
+  }
   auto wallStart = std::chrono::steady_clock::now();
   auto last = wallStart;
   while (!world.QuitRequested()) {
@@ -242,6 +256,8 @@ int main(int argc, char** argv) {
     double frameTime = dt;
     if (window) {
       window->PollEvents(world, plat::Input::Raw());
+      for (int key : window->TakeFunctionKeys())
+        if (key == 2) tulvane::KelLogViewer::ToggleIn(world);
       if (world.QuitRequested()) break;
       // Out of focus the game stops: no frames, the mixer and the device hold.
       if (!window->Focused()) {

@@ -32,6 +32,9 @@ void AddOptions(CLI::App& app, Options& o) {
   app.add_flag("--stats", o.stats,
                "Show the frame statistics (frame time, draw calls, triangles); F3 toggles them in a "
                "window");
+  app.add_flag("--gizmos", o.gizmos,
+               "Draw the scene's debug gizmos (lines, spheres, boxes), as the editor does for selected "
+               "objects");
   app.add_option("--dump-state", o.dumpState,
                  "At exit, write the loaded scenes in the scene format to FILE");
   app.add_option("--dump-every", o.dumpEvery,

@@ -32,6 +32,7 @@ struct Options {
   std::string screenshot;          // write the framebuffer of one frame here (PNG)
   long screenshotFrame = 1;        // the frame to capture, counted from 1
   bool stats = false;              // frame statistics overlay from the start
+  bool gizmos = false;             // draw the scene's debug gizmos
   bool autopilot = false;          // a player that needs no hands drives the pointer
   std::string prefsPath;           // empty: the user's data folder
   std::string audioOut;            // write what a player would have heard here (WAV)

@@ -1,8 +1,15 @@
 #include "framework/level/pav_level_manager.h"
 
+#include <algorithm>
+#include <string>
+
 #include "foundation/analytics/kel_analytics_service.h"
+#include "foundation/prefs/kel_prefs.h"
 #include "framework/level/pav_level_info_manager.h"
+#include "framework/level/pav_pref_keys.h"
 #include "framework/level/pav_service.h"
+#include "framework/views/pav_end_game_view.h"
+#include "framework/views/pav_levels_view.h"
 #include "platform/core/error.h"
 #include "platform/core/time.h"
 #include "platform/ui/button.h"
@@ -16,6 +23,11 @@ void PavLevelManager::Declare(plat::TypeBuilder<PavLevelManager>& t) {
   t.Field("levelEndCanvas", &PavLevelManager::levelEndCanvas)
       .Field("nextButton", &PavLevelManager::nextButton)
       .Field("restartButton", &PavLevelManager::restartButton)
+      .Field("endGameView", &PavLevelManager::endGameView)
+      .Field("levelsCanvas", &PavLevelManager::levelsCanvas)
+      .Field("levelsView", &PavLevelManager::levelsView)
+      .Method("ShowLevelSelection", &PavLevelManager::ShowLevelSelection)
+      .Method("HideLevelSelection", &PavLevelManager::HideLevelSelection)
       .Method("Fail", &PavLevelManager::Fail)
       .Method("LoadCurrentLevel", &PavLevelManager::LoadCurrentLevel)
       .Method("LoadNextLevel", &PavLevelManager::LoadNextLevel)
@@ -75,7 +87,8 @@ void PavLevelManager::Update() {
 void PavLevelManager::OnSceneChanged() {
   resultReported_ = false;
   loadPending_ = false;
-  if (plat::Object* canvas = levelEndCanvas.Get()) canvas->SetActive(false);
+  HidePanel();
+  HideLevelSelection();
   // The boot scene loaded again (its copy of the services has gone): the
   // game goes on at the current level rather than on an empty scene.
   plat::Scene* active = GetWorld().ActiveScene();
@@ -106,6 +119,8 @@ void PavLevelManager::LoadCurrentLevel() {
     info->CurrentLevelIndex = levelScenes[0].LevelIndex;
     manager->Save();
   }
+  // The level played is always one the player may choose.
+  Unlock(at);
   loadPending_ = true;
   loadRequestFrame_ = plat::Time::FrameCount();
   levelScenes[at].Load();
@@ -133,6 +148,54 @@ void PavLevelManager::ShowPanel(bool won) {
   if (plat::Object* canvas = levelEndCanvas.Get()) canvas->SetActive(true);
   if (plat::Button* b = nextButton.Get()) b->Obj().SetActive(won);
   if (plat::Button* b = restartButton.Get()) b->Obj().SetActive(!won);
+  if (PavEndGameView* view = endGameView.Get()) {
+    if (won)
+      view->ShowAsSucceeded(1);
+    else
+      view->ShowAsFailed();
+  }
+}
+
+void PavLevelManager::HidePanel() {
+  if (PavEndGameView* view = endGameView.Get()) view->SetHiddenAtOnce();
+  if (plat::Object* canvas = levelEndCanvas.Get()) canvas->SetActive(false);
+}
+
+int PavLevelManager::UnlockedMaxLevel() const {
+  return std::max(0, data::KelPrefs::GetInt(KelEnumToString(PavPrefKeys::UnlockedMaxLevel), 0));
+}
+
+void PavLevelManager::Unlock(int position) {
+  if (position > UnlockedMaxLevel()) data::KelPrefs::SetInt(KelEnumToString(PavPrefKeys::UnlockedMaxLevel), position);
+}
+
+void PavLevelManager::ShowLevelSelection() {
+  PavLevelsView* view = levelsView.Get();
+  if (!view) return;
+  if (plat::Object* canvas = levelsCanvas.Get()) canvas->SetActive(true);
+  int last = static_cast<int>(levelScenes.size()) - 1;
+  int unlocked = std::min(UnlockedMaxLevel(), last);
+  if (view->Levels.empty())
+    view->Initialize(unlocked, last + 1, [this](std::int32_t i) { OpenLevel(i); });
+  else
+    view->UpdateUnlocked(unlocked);
+}
+
+void PavLevelManager::HideLevelSelection() {
+  if (plat::Object* canvas = levelsCanvas.Get()) canvas->SetActive(false);
+}
+
+void PavLevelManager::OpenLevel(int position) {
+  SyncWithActiveScene();
+  if (loadPending_) return;
+  PavLevelInfoManager* manager = levelInfoManager.Get();
+  PavLevelInfoEntity* info = manager ? manager->LevelInfo() : nullptr;
+  if (!info) throw plat::Error("PavLevelManager: no level record (Construct has not run)");
+  if (position < 0 || position >= static_cast<int>(levelScenes.size()) || position > UnlockedMaxLevel())
+    throw plat::Error("PavLevelManager: level " + std::to_string(position + 1) + " is not open");
+  info->CurrentLevelIndex = levelScenes[position].LevelIndex;
+  manager->Save();
+  LoadCurrentLevel();
 }
 
 void PavLevelManager::Win() {
@@ -140,6 +203,8 @@ void PavLevelManager::Win() {
   SyncWithActiveScene();
   if (resultReported_) return;
   resultReported_ = true;
+  // Winning a level opens the one after it.
+  if (int at = CurrentPosition(); at >= 0) Unlock(std::min(at + 1, static_cast<int>(levelScenes.size()) - 1));
   ShowPanel(true);
   const PavLevelInfoEntity* info = levelInfoManager ? levelInfoManager->LevelInfo() : nullptr;
   if (analytics) analytics->LevelSuccess(info ? info->CurrentLevelIndex : 0);

@@ -24,7 +24,9 @@ class IKelAnalytics;
 
 namespace tulvane::hypercasual {
 
+class PavEndGameView;
 class PavLevelInfoManager;
+class PavLevelsView;
 
 class PavLevelManager : public KelContinuousSingletonComponentBase<PavLevelManager> {
   PLAT_COMPONENT(PavLevelManager, KelContinuousSingletonComponentBase<PavLevelManager>)
@@ -32,6 +34,11 @@ class PavLevelManager : public KelContinuousSingletonComponentBase<PavLevelManag
   plat::Ref<plat::Object> levelEndCanvas;
   plat::Ref<plat::Button> nextButton;
   plat::Ref<plat::Button> restartButton;
+  // The view on the panel that shows the result (absent: the panel alone).
+  plat::Ref<PavEndGameView> endGameView;
+  // The level selection and the canvas it sits on (both may be absent).
+  plat::Ref<plat::Object> levelsCanvas;
+  plat::Ref<PavLevelsView> levelsView;
   static constexpr const char* levelScenePrefix = "Level";
   static constexpr const char* levelSceneLevelIndexRegex = "\\d+$";
   std::vector<LevelScene> levelScenes;
@@ -50,6 +57,14 @@ class PavLevelManager : public KelContinuousSingletonComponentBase<PavLevelManag
   virtual void LoadCurrentLevel();
   virtual void LoadNextLevel();
   virtual void Win();
+  // The level selection over whatever is on screen, and away again.
+  virtual void ShowLevelSelection();
+  virtual void HideLevelSelection();
+  // Plays the level at this position of `levelScenes` (saved as current).
+  virtual void OpenLevel(int position);
+  // The highest position of `levelScenes` the player may choose, stored
+  // under "UnlockedMaxLevel" (0 when nothing is stored).
+  int UnlockedMaxLevel() const;
 
   // Whether this level's result has been shown and reported: one per level.
   bool HasReportedResult() {
@@ -70,6 +85,8 @@ class PavLevelManager : public KelContinuousSingletonComponentBase<PavLevelManag
   bool SyncWithActiveScene();
   void OnSceneChanged();
   void ShowPanel(bool won);
+  void HidePanel();
+  void Unlock(int position);
   bool resultReported_ = false;
   bool loadPending_ = false;
   std::uint64_t loadRequestFrame_ = 0;

@@ -96,7 +96,7 @@ std::shared_ptr<Asset> ParseAsset(const Json& j, const std::string& key) {
         const FieldInfo* fi = t->FindField(it.key());
         if (!fi) throw Error(key + ": field '" + it.key() + "': unknown field of " + typeName);
         try {
-          fi->read(*asset, it.value(), refs);
+          ReadField(*fi, *asset, it.value(), refs);
         } catch (const std::exception& e) {
           throw Error(key + ": field '" + it.key() + "': " + e.what());
         }

@@ -1,6 +1,7 @@
 #include "platform/core/registry.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "platform/core/fields_json.h"
 
@@ -70,5 +71,34 @@ void ReadRotation(Quat& v, const Json& j) {
 }
 
 Json WriteRotation(const Quat& v) { return Json::array({v.x, v.y, v.z, v.w}); }
+
+}  // namespace plat
+
+namespace plat {
+namespace {
+std::string Number(double v) {
+  std::ostringstream s;
+  s << v;
+  return s.str();
+}
+void CheckNumber(const FieldLimits& l, const Json& v) {
+  if (!v.is_number()) return;  // the wrong form is the reader's to report
+  double x = v.get<double>();
+  if ((l.min && x < *l.min) || (l.max && x > *l.max))
+    throw FieldError(Number(x) + " is outside the range [" + (l.min ? Number(*l.min) : "-inf") + ", " +
+                     (l.max ? Number(*l.max) : "inf") + "]");
+}
+}  // namespace
+
+void CheckFieldLimits(const FieldInfo& field, const Json& value) {
+  const FieldLimits& l = field.limits;
+  if (l.readOnly) throw FieldError("read-only: files may not set it");
+  if (!l.min && !l.max) return;
+  if (value.is_array()) {
+    for (const Json& v : value) CheckNumber(l, v);
+  } else {
+    CheckNumber(l, value);
+  }
+}
 
 }  // namespace plat

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -27,11 +28,38 @@ enum PhaseBits : std::uint32_t {
   kPhaseLateUpdate = 1u << 2,
 };
 
+// What a file may put in a field beyond its form: a range for numbers (each
+// component of a vector) and whether a file may set it at all. Loading and
+// --check consult the same limits, through ReadField.
+struct FieldLimits {
+  std::optional<double> min;
+  std::optional<double> max;
+  bool readOnly = false;
+
+  // Both sets of limits at once; the later range wins where both give one.
+  FieldLimits& Merge(const FieldLimits& other) {
+    if (other.min) min = other.min;
+    if (other.max) max = other.max;
+    readOnly = readOnly || other.readOnly;
+    return *this;
+  }
+};
+
 struct FieldInfo {
   std::string name;
   std::function<void(Reflected&, const Json&, FieldReader&)> read;
   std::function<Json(const Reflected&, FieldWriter&)> write;
+  FieldLimits limits;
 };
+
+// Throws FieldError when `value` breaks the field's limits: a read-only
+// field set at all, or a number (or a number of an array) outside the range.
+void CheckFieldLimits(const FieldInfo& field, const Json& value);
+// The one way files set fields: the limits, then the field's own reader.
+inline void ReadField(const FieldInfo& field, Reflected& self, const Json& value, FieldReader& reader) {
+  CheckFieldLimits(field, value);
+  field.read(self, value, reader);
+}
 
 struct MethodInfo {
   std::string name;

@@ -26,7 +26,8 @@ class TypeBuilder {
         },
         [member](const Reflected& self, FieldWriter& w) {
           return FieldTraits<V>::Write(static_cast<const T&>(self).*member, w);
-        }});
+        },
+        FieldLimits{}});
     return *this;
   }
 
@@ -44,9 +45,21 @@ class TypeBuilder {
         },
         [getter](const Reflected& self, FieldWriter& w) {
           return FieldTraits<Plain>::Write((static_cast<const T&>(self).*getter)(), w);
-        }});
+        },
+        FieldLimits{}});
     return *this;
   }
+
+  // Limits of the field declared last (a range, read-only, or both), which
+  // loading and --check hold files to:
+  //   t.Field("alpha", &X::alpha).Range(0, 1)
+  TypeBuilder& Limits(const FieldLimits& limits) {
+    if (info_.fields.empty()) throw Error(info_.name + ": limits given before any field");
+    info_.fields.back().limits.Merge(limits);
+    return *this;
+  }
+  TypeBuilder& Range(double min, double max) { return Limits(FieldLimits{min, max, false}); }
+  TypeBuilder& ReadOnly() { return Limits(FieldLimits{std::nullopt, std::nullopt, true}); }
 
   TypeBuilder& Method(std::string name, void (T::*fn)()) {
     info_.methods.push_back(MethodInfo{std::move(name), [fn](Reflected& self) { (static_cast<T&>(self).*fn)(); }});

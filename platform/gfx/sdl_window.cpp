@@ -103,7 +103,11 @@ void SdlWindow::PollEvents(World& world, InputState& input) {
         }
         break;
       case SDL_KEYDOWN:
-        if (e.key.keysym.sym == SDLK_F3 && !e.key.repeat) stats_ = !stats_;
+        if (e.key.keysym.sym == SDLK_F3 && !e.key.repeat) {
+          stats_ = !stats_;
+        } else if (e.key.keysym.sym >= SDLK_F1 && e.key.keysym.sym <= SDLK_F12 && !e.key.repeat) {
+          functionKeys_.push_back(static_cast<int>(e.key.keysym.sym - SDLK_F1) + 1);
+        }
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {

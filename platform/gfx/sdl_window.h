@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -43,6 +44,13 @@ class SdlWindow {
   // Flipped by F3.
   bool StatsVisible() const { return stats_; }
   void SetStatsVisible(bool on) { stats_ = on; }
+  // The function keys (1 for F1 ... 12 for F12) pressed since the last call,
+  // in order; F3 is the window's own and not among them.
+  std::vector<int> TakeFunctionKeys() {
+    std::vector<int> keys;
+    keys.swap(functionKeys_);
+    return keys;
+  }
 
  private:
   SdlWindow() = default;
@@ -51,6 +59,7 @@ class SdlWindow {
   void* context_ = nullptr;
   int windowW_ = 0, windowH_ = 0, drawableW_ = 0, drawableH_ = 0;
   bool stats_ = false;
+  std::vector<int> functionKeys_;
   bool focused_ = true;
 };
 

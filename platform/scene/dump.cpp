@@ -77,7 +77,9 @@ OJson DumpObject(const Object& o, DumpWriter& w) {
     cj["type"] = c->Type().name;
     cj["enabled"] = c->Enabled();
     OJson fields = OJson::object();
-    for (const FieldInfo* f : c->Type().AllFields()) fields[f->name] = OJson::parse(f->write(*c, w).dump());
+    // A read-only field is state of its own, not something a file may set.
+    for (const FieldInfo* f : c->Type().AllFields())
+      if (!f->limits.readOnly) fields[f->name] = OJson::parse(f->write(*c, w).dump());
     cj["fields"] = std::move(fields);
     comps.push_back(std::move(cj));
   }

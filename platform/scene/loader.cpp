@@ -202,7 +202,7 @@ class Builder {
           continue;
         }
         try {
-          f->read(*p.component, it.value(), reader);
+          ReadField(*f, *p.component, it.value(), reader);
         } catch (const std::exception& e) {
           errors.push_back(where + ": " + e.what());
         }
