@@ -18,9 +18,18 @@ The opponents find their way on a navigation mesh built from the road, with
 navigation-only boxes over the gaps (no colliders: racers still have to
 bridge or jump them), through waypoint regions laid over the surface patches
 so that they scrape as they go; which waypoint each takes is random.
+
+Levels are generated (generate(seed, difficulty)) and checked against the
+racers' rules (check_course) before they are written: a wide gap needs the
+curl material scraped since the gap before it, a narrow gap must be within
+the slowest racer's jump. `--seed S --difficulty D --out FILE` writes one
+generated level; without arguments every shipped scene is written.
 """
+import argparse
 import json
 import os
+import random
+import sys
 
 ROAD_LAYER = 7
 WATER_LAYER = 4
@@ -43,25 +52,91 @@ COURSE = {
     "guidance_z": 10.0,
     "regions": [22.0, 32.0, 41.25, 58.0, 70.0, 84.0, 104.0, 148.0],
 }
-def variant(**changes):
-    """A course like the test course; its regions follow its own layout."""
-    c = {k: v for k, v in COURSE.items() if k != "regions"}
-    c.update(changes)
+HERE = os.path.dirname(os.path.abspath(__file__))
+ASSETS = os.path.join(HERE, "..", "assets")
+
+
+def asset_fields(path):
+    with open(os.path.join(ASSETS, path)) as f:
+        return json.load(f)["fields"]
+
+
+# The racers' rules the layout has to respect, read from the assets that set them.
+JUMP_SECONDS = 0.5           # the jump clip's OnJump event: where the ground is checked
+MAX_OPPONENT_SPEED = 7.2     # above it the bridge boxes (3.6 long, one each 0.5 s) leave holes
+USER_SPEED = asset_fields("settings/player_movement.json")["speed"]
+_CURL = asset_fields("settings/curl.json")
+# The curl winds thetaChangeSpeed degrees a second of scraping and unwinds at
+# unrollSpeedRatio of it over a gap, while its racer walks on at its speed:
+# a second of scraping bridges 1 / unrollSpeedRatio seconds of walking. So a
+# patch scraped along its length L gives L / unrollSpeedRatio of bridge, for
+# every racer speed alike. Headless runs scrape about SCRAPE_SHARE of that
+# (steering, the scraper's edge): an opponent on Level0 wound 143 rings off
+# its two patches where the full strips give 160. Soaks of levels planned
+# with no spare at shares 0.6 to 1.2 had one fall at 0.8 and none from 0.9
+# (the jump at a bridge's end and the first patch's rest make up the rest).
+BRIDGE_PER_SCRAPED = 1.0 / _CURL["unrollSpeedRatio"]
+SCRAPE_SHARE = 0.9
+# A racer walks onto the first box before the bridge reaches the gap.
+BRIDGE_WALK_ON = 2.0
+LEVEL_COUNT = 8
+GROUND_MATERIALS = ["materials/road.json", "materials/ground.json", "materials/stone.json"]
+
+
+class CourseError(ValueError):
+    """A course no racer could finish."""
+
+
+def jump_reach(speed):
+    return speed * JUMP_SECONDS
+
+
+def bridge_from(length):
+    """Bridge a patch of this length gives its scraper, as planned."""
+    return length * BRIDGE_PER_SCRAPED * SCRAPE_SHARE
+
+
+def check_course(c):
+    """Refuses a course no racer can finish: a narrow gap past the slowest
+    racer's jump, a wide gap longer than the bridge the patches before it
+    (since the last wide gap, less the narrow gaps bridged on the way) give,
+    an opponent faster than the bridge boxes allow. Returns the course."""
+    roads, surfaces = c["roads"], c["surfaces"]
+    speeds = [USER_SPEED] + ([c["opponent_speed"]] if "opponent_speed" in c else [])
+    if max(speeds) > MAX_OPPONENT_SPEED:
+        raise CourseError(f"opponent speed {max(speeds)} is above {MAX_OPPONENT_SPEED}: "
+                          "the bridge boxes would leave holes")
+    reach = jump_reach(min(speeds))
+    for (a0, a1), (b0, b1) in zip(roads, roads[1:]):
+        if not a0 < a1 < b0 < b1:
+            raise CourseError(f"roads {(a0, a1)} and {(b0, b1)} overlap or are out of order")
+    for s0, s1 in surfaces:
+        if not any(r0 <= s0 < s1 <= r1 for r0, r1 in roads):
+            raise CourseError(f"surface {(s0, s1)} is not on one road")
+    gaps = [(a1, b0) for (_, a1), (b0, _) in zip(roads, roads[1:])]
+    # A course says which gaps are meant to be jumped; else a gap the slowest
+    # racer can jump is a narrow one.
+    kinds = c.get("gap_kinds") or ["narrow" if b - a <= reach else "wide" for a, b in gaps]
+    material, since = 0.0, -1e9
+    for (end, start), kind in zip(gaps, kinds):
+        gap = start - end
+        material += sum(bridge_from(s1 - s0) for s0, s1 in surfaces if since <= s0 and s1 <= end)
+        since = start
+        if kind == "narrow":
+            if gap > reach:
+                raise CourseError(f"narrow gap at z {end:g} is {gap:g} wide, past the slowest racer's "
+                                  f"jump reach {reach:g} (speed {min(speeds):g} x {JUMP_SECONDS:g} s)")
+            material = max(0.0, material - gap)  # a racer with a curl bridges it
+            continue
+        need = gap + BRIDGE_WALK_ON
+        if material < need:
+            raise CourseError(f"wide gap at z {end:g} is {gap:g} wide: the surface before it gives "
+                              f"{material:.1f} of bridge, it needs {need:.1f}")
+        material = 0.0  # what is left goes in throws or at the signs
+    if not roads[-1][0] < c["finish_z"] < roads[-1][1] < c["unroll_target_z"]:
+        raise CourseError(f"the finish {c['finish_z']:g} must be on the last road and before the "
+                          f"unroll target {c['unroll_target_z']:g}")
     return c
-
-
-LEVELS = [
-    ("Level0", "level0.json", dict(COURSE), "settings/level0.json"),
-    # Shorter gaps, surface from the start, three opponents.
-    ("Level1", "level1.json", variant(roads=[(-6.0, 44.0), (46.5, 92.0), (99.0, 146.0)],
-                                   surfaces=[(4.0, 40.0), (50.0, 86.0)], finish_z=142.0, unroll_target_z=147.0,
-                                   opponents=[(1.0, 9.0), (-1.0, 12.0), (0.0, 15.0)]), "settings/level1.json"),
-    # A longer run to the wide gap with more surface, opponents further ahead.
-    ("Level2", "level2.json", variant(roads=[(-6.0, 36.0), (38.5, 104.0), (112.0, 156.0)],
-                                   surfaces=[(5.0, 32.0), (44.0, 94.0)], finish_z=152.0, unroll_target_z=157.0,
-                                   opponents=[(0.8, 10.0), (-0.8, 13.0), (1.6, 16.0), (-1.6, 19.0)]),
-     "settings/level2.json"),
-]
 
 
 def mesh(m, material):
@@ -206,7 +281,8 @@ def course(c, level_settings=None):
          "components": [{"type": "Environment",
                          "fields": {"destructibleTerrainMaterial": "materials/surface.json",
                                     "rollMaterial": "materials/roll.json"}}]},
-        {"name": "Water", "layer": WATER_LAYER, "transform": {"position": [0, -1.5, 80], "scale": [60, 1, 260]},
+        {"name": "Water", "layer": WATER_LAYER,
+         "transform": {"position": [0, -1.5, c.get("water_z", 80)], "scale": [60, 1, c.get("water_length", 260)]},
          "components": mesh("plane", "water")},
     ]
     objects += [road(i + 1, z0, z1, "Ground" if is_level else None) for i, (z0, z1) in enumerate(roads)]
@@ -234,6 +310,28 @@ def course(c, level_settings=None):
         {"name": "Signs", "transform": {"position": [0, 0, c['unroll_target_z']]},
          "components": [{"type": "MultiplierSignCreator",
                          "fields": {"multiplierSignTemplate": {"template": "templates/multiplier_sign.json"}}}]},
+    ]
+    if "guidance_z" in c:
+        objects += guidance(c)
+    objects += [
+        racer("templates/racer.json", "Racer", 0, 0, is_level),
+    ]
+    for i, (x, z) in enumerate(c["opponents"]):
+        objects.append(racer("templates/opponent.json", f"Opponent {i + 1}", x, z, is_level,
+                             c.get("opponent_settings")))
+    if is_level:
+        objects += [
+            {"name": "UI", "components": [
+                {"type": "UIManagement", "fields": {"startUI": {"object": "Start Canvas/StartUI"}}},
+                {"type": "LevelManager", "fields": {"settings": level_settings}}]},
+            start_screen(),
+        ]
+    return objects
+
+
+def guidance(c):
+    """The throw lesson: where the racer is first told to lift its finger."""
+    return [
         {"name": "Guidance Area", "transform": {"position": [0, 1, c['guidance_z']]},
          "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [ROAD_WIDTH, 2, 1]}},
                         {"type": "RollThrowGuidanceArea",
@@ -252,18 +350,7 @@ def course(c, level_settings=None):
                                          {"type": "Text", "fields": {"text": "Lift your finger to throw!",
                                                                      "fontSize": 34, "alignment": "MiddleCenter",
                                                                      "bold": True, "raycastTarget": False}}]}]}]},
-        racer("templates/racer.json", "Racer", 0, 0, is_level),
     ]
-    for i, (x, z) in enumerate(c["opponents"]):
-        objects.append(racer("templates/opponent.json", f"Opponent {i + 1}", x, z, is_level))
-    if is_level:
-        objects += [
-            {"name": "UI", "components": [
-                {"type": "UIManagement", "fields": {"startUI": {"object": "Start Canvas/StartUI"}}},
-                {"type": "LevelManager", "fields": {"settings": level_settings}}]},
-            start_screen(),
-        ]
-    return objects
 
 
 # What the start button switches on: the racer's controllers and its input
@@ -272,15 +359,18 @@ WAITING = ["PlayerController", "PlayerMovementController", "PlayerMovementJoysti
            "PlayerMovementArtificialInput"]
 
 
-def racer(template, name, x, z, waits):
-    """A racer; in a level it stands still until the start screen's tap."""
+def racer(template, name, x, z, waits, movement=None):
+    """A racer; in a level it stands still until the start screen's tap. With
+    movement settings, the racer walks by those instead of its template's."""
     o = {"template": template, "name": name, "transform": {"position": [x, 0, z]}}
     if waits:
         here = os.path.dirname(os.path.abspath(__file__))
         with open(os.path.join(here, "..", "assets", template)) as f:
             has = {c["type"] for c in json.load(f)["root"].get("components", [])}
         off = {"enabled": False}
-        o["overrides"] = {"": {t: off for t in WAITING if t in has}, "Character": {"Animator": off}}
+        o["overrides"] = {"": {t: dict(off) for t in WAITING if t in has}, "Character": {"Animator": off}}
+        if movement:
+            o["overrides"][""]["PlayerMovementController"]["settings"] = movement
     return o
 
 
@@ -292,11 +382,155 @@ def write(name, file, objects):
         f.write("\n")
 
 
-def main():
-    write("TestCourse", "test_course.json", course(COURSE))
-    for name, file, c, settings in LEVELS:
-        write(name, file, course(c, settings))
+def difficulty_params(difficulty):
+    """What a difficulty asks of a level, from 0 (the first) up: more and wider
+    wide gaps, less spare material, more, faster opponents with a longer head
+    start."""
+    d = difficulty
+    return {
+        "wide_gaps": 1 + d // 3,
+        "wide_gap": 6.0 + 0.5 * d,            # plus up to 1 by the seed
+        "narrow_gap": 2.0 + 0.05 * d,         # plus up to 0.3 by the seed
+        "spare": 1.0 - 0.1 * d,               # bridge beyond the need, as a share of it
+        "opponents": 3 + (d + 1) // 3,
+        "opponent_speed": round(5.5 + 0.15 * d, 2),
+        "head_start": 7.0 + d,
+        "final_stretch": 40.0 + 5 * d,
+    }
+
+
+def generate(seed, difficulty, **overrides):
+    """A level's course from a seed and a difficulty (overrides replace the
+    difficulty's parameters). Each section is a patch, a narrow gap, a second
+    patch that alone gives the wide gap after it its bridge and the spare,
+    then the wide gap. Raises CourseError for parameters no racer can
+    finish."""
+    p = difficulty_params(difficulty)
+    unknown = set(overrides) - set(p)
+    if unknown:
+        raise CourseError(f"unknown course parameters: {', '.join(sorted(unknown))}")
+    p.update(overrides)
+    if not 3 <= p["opponents"] <= len(LANES):
+        raise CourseError(f"{p['opponents']} opponents: a level has 3 to {len(LANES)}")
+    if p["spare"] < 0:
+        raise CourseError(f"spare material {p['spare']:g} is negative: the wide gaps could not be bridged")
+    rng = random.Random(seed * 1009 + difficulty)
+    roads, surfaces, kinds = [], [], []
+    road_start = -6.0
+    for section in range(p["wide_gaps"]):
+        a0 = road_start + (12.0 if section == 0 else 4.0)
+        a1 = a0 + 18.0 + rng.uniform(0, 8)
+        surfaces.append((round(a0, 2), round(a1, 2)))
+        narrow_at = round(a1 + 4.0, 2)
+        roads.append((road_start, narrow_at))
+        kinds.append("narrow")
+        road_start = round(narrow_at + p["narrow_gap"] + rng.uniform(0, 0.3), 2)
+        wide = p["wide_gap"] + rng.uniform(0, 1)
+        # The patch before the wide gap gives what it needs and the spare.
+        b0 = road_start + 4.0
+        b1 = b0 + (wide + BRIDGE_WALK_ON) * (1 + p["spare"]) / (BRIDGE_PER_SCRAPED * SCRAPE_SHARE)
+        surfaces.append((round(b0, 2), round(b1, 2)))
+        wide_at = round(b1 + 6.0, 2)
+        roads.append((road_start, wide_at))
+        kinds.append("wide")
+        road_start = round(wide_at + wide, 2)
+    finish = round(road_start + p["final_stretch"], 2)
+    roads.append((road_start, finish + 4.0))
+    opponents = [(round((0.8 if i % 2 == 0 else -0.8) * (1 + i // 2), 2), p["head_start"] + 3.0 * i)
+                 for i in range(p["opponents"])]
+    end = finish + 4.0 + 80
+    c = {"roads": roads, "surfaces": surfaces, "gap_kinds": kinds, "finish_z": finish,
+         "unroll_target_z": finish + 5.0, "opponents": opponents, "opponent_speed": p["opponent_speed"],
+         "water_z": round((end - 50) / 2, 2), "water_length": round(end + 50, 2)}
+    if difficulty == 0:
+        c["guidance_z"] = 10.0  # the throw lesson, on the first level only
+    return check_course(c)
+
+
+def opponent_movement(speed):
+    """The opponents' movement settings at a speed; their steps keep pace."""
+    base = asset_fields("settings/opponent_movement.json")
+    return {"asset": "PlayerMovementSettings",
+            "fields": {"speed": speed, "animationSpeed": round(base["animationSpeed"] * speed / base["speed"], 3),
+                       "rotationSpeed": base["rotationSpeed"]}}
+
+
+def level_settings(n):
+    return {"asset": "LevelSettings",
+            "fields": {"groundMaterial": GROUND_MATERIALS[n % len(GROUND_MATERIALS)],
+                       "trailMaterial": "materials/surface.json", "curlMaterial": "materials/roll.json",
+                       "destructibleTerrainMaterial": "materials/surface.json"}}
+
+
+def write_json(path, data):
+    with open(os.path.join(ASSETS, path), "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def write_level(n, seed, out=None):
+    """Generates level n (its difficulty) and writes its scene and settings."""
+    c = generate(seed, n)
+    c["opponent_settings"] = f"settings/level{n}_opponents.json"
+    write_json(c["opponent_settings"], opponent_movement(c["opponent_speed"]))
+    write_json(f"settings/level{n}.json", level_settings(n))
+    name = f"Level{n}"
+    objects = course(c, f"settings/level{n}.json")
+    if out:
+        with open(out, "w") as f:
+            json.dump({"scene": name, "objects": objects}, f, indent=1)
+            f.write("\n")
+    else:
+        write(name, f"level{n}.json", objects)
+    return c
+
+
+def write_build_list(count):
+    """The boot scene, the levels in order, then every other scene as it was."""
+    with open(os.path.join(ASSETS, "build.json")) as f:
+        scenes = json.load(f)["scenes"]
+    levels = [{"path": f"scenes/level{n}.json", "name": f"Level{n}"} for n in range(count)]
+    is_level = lambda s: s["name"].startswith("Level") and s["name"][5:].isdigit()
+    boot = [s for s in scenes if s["name"] == "Boot"]
+    rest = [s for s in scenes if s["name"] != "Boot" and not is_level(s)]
+    with open(os.path.join(ASSETS, "build.json"), "w") as f:
+        json.dump({"scenes": boot + levels + rest}, f, indent=2)  # the list's own layout
+        f.write("\n")
+
+
+# The seed each shipped level is generated from; its index is its difficulty.
+LEVEL_SEEDS = [n + 1 for n in range(LEVEL_COUNT)]
+
+
+def main(argv=None):
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--seed", type=int, help="generate one level from this seed")
+    ap.add_argument("--difficulty", type=int, default=0, help="its difficulty, 0 up")
+    ap.add_argument("--out", help="the scene file it goes to (default: its level's scene)")
+    ap.add_argument("--set", action="append", default=[], metavar="NAME=VALUE",
+                    help="replace one of the difficulty's parameters")
+    args = ap.parse_args(argv)
+    try:
+        if args.seed is not None:
+            overrides = {}
+            for kv in args.set:
+                k, _, v = kv.partition("=")
+                overrides[k] = float(v) if "." in v else int(v)
+            c = generate(args.seed, args.difficulty, **overrides)
+            objects = course(c, f"settings/level{args.difficulty}.json")
+            with open(args.out or os.path.join(ASSETS, "scenes", f"level{args.difficulty}.json"), "w") as f:
+                json.dump({"scene": f"Level{args.difficulty}", "objects": objects}, f, indent=1)
+                f.write("\n")
+            return 0
+        write("TestCourse", "test_course.json", course(COURSE))
+        for n, seed in enumerate(LEVEL_SEEDS):
+            write_level(n, seed)
+        write_build_list(LEVEL_COUNT)
+    except CourseError as e:
+        print(f"make_test_course: {e}", file=sys.stderr)
+        return 2
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -31,9 +31,11 @@
 #include "platform/render/primitives.h"
 #include "platform/scene/dump.h"
 #include "platform/scene/loader.h"
+#include "platform/scene/state_hash.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/screen/screen.h"
 #include "platform/ui/ui.h"
+#include "soak.h"
 
 namespace {
 constexpr double kDefaultHeadlessSeconds = 10.0;
@@ -51,6 +53,17 @@ int RunCheck(const std::vector<std::string>& files) {
     bad += errors.empty() ? 0 : 1;
   }
   return bad ? 2 : 0;
+}
+
+// One line of --dump-every: {"frame": n, "stateHash": "...", "state": dump}.
+void WriteDumpLine(std::ofstream& out, const plat::World& world, long frame, bool hashOnly) {
+  out << "{\"frame\":" << frame << ",\"stateHash\":\"" << plat::HashHex(plat::StateHash(world)) << "\"";
+  if (!hashOnly) {
+    std::string state = plat::DumpState(world, -1);
+    state.pop_back();  // the newline
+    out << ",\"state\":" << state;
+  }
+  out << "}\n";
 }
 
 // One entry per voice the mixer started, in start order.
@@ -84,6 +97,19 @@ int main(int argc, char** argv) {
 
   plat::Log::Init(opt.verbose);
   if (!opt.check.empty()) return RunCheck(opt.check);
+  if (opt.soak > 0) {
+    brindle_app::SoakOptions soak;
+    soak.runs = opt.soak;
+    soak.seed = opt.seed;
+    soak.fps = opt.fps;
+    if (opt.seconds > 0) soak.limitSeconds = opt.seconds;
+    if (!opt.soakLevels.empty() &&
+        !brindle_app::ParseLevelRange(opt.soakLevels, soak.firstLevel, soak.lastLevel)) {
+      std::fprintf(stderr, "brindle: --levels: expected A-B or A, got %s\n", opt.soakLevels.c_str());
+      return 2;
+    }
+    return brindle_app::RunSoak(soak, std::cout, std::cerr);
+  }
   if (std::string why = brindle_app::CheckOutputPaths(opt); !why.empty()) {
     std::fprintf(stderr, "brindle: %s\n", why.c_str());
     return 2;
@@ -152,12 +178,26 @@ int main(int argc, char** argv) {
   }
   if (window) window->SetStatsVisible(opt.stats);
 
+  if ((opt.dumpEvery > 0 || opt.dumpHashOnly) && opt.dumpState.empty()) {
+    std::fprintf(stderr, "brindle: --dump-every and --dump-hash-only need --dump-state FILE\n");
+    return 2;
+  }
+  std::ofstream dumpLines;
+  if (opt.dumpEvery > 0) {
+    dumpLines.open(opt.dumpState, std::ios::binary);
+    if (!dumpLines) {
+      std::fprintf(stderr, "brindle: cannot write %s\n", opt.dumpState.c_str());
+      return 2;
+    }
+  }
+
   // The one world of the run: it holds the assets, the input and the rest
   // of the run-time state.
   plat::World world;
   plat::Random::InitState(opt.seed);
   plat::Prefs::Open(opt.prefsPath.empty() ? plat::Prefs::DefaultPath() : opt.prefsPath);
   plat::RegisterBuiltinMeshes();
+  if (opt.shuffleComponents) world.SetPhaseShuffle(*opt.shuffleComponents);
   // Sound before the first scene, so the recording starts with the run.
   plat::AudioSystem& audio = plat::Audio::Of(world);
   plat::AudioRecorder* recording = nullptr;
@@ -252,6 +292,7 @@ int main(int argc, char** argv) {
     ++frames;
     elapsed += ticked;
     fixedStep = fixedStep && ticked == dt;
+    if (opt.dumpEvery > 0 && frames % opt.dumpEvery == 0) WriteDumpLine(dumpLines, world, frames, opt.dumpHashOnly);
     if (!renderer) continue;
 
     int w, h;
@@ -297,13 +338,18 @@ int main(int argc, char** argv) {
   }
   plat::Prefs::Close();
 
-  if (!opt.dumpState.empty()) {
-    try {
-      plat::WriteStateDump(world, opt.dumpState);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "brindle: --dump-state: %s\n", e.what());
+  // The state at exit, after the quit callbacks.
+  if (!opt.dumpState.empty() && opt.dumpEvery <= 0) {
+    std::ofstream out(opt.dumpState, std::ios::binary);
+    out << plat::DumpState(world);
+    if (!out.flush()) {
+      std::fprintf(stderr, "brindle: --dump-state: cannot write '%s'\n", opt.dumpState.c_str());
       failed = 2;
     }
+  }
+  if (dumpLines.is_open() && !dumpLines.flush()) {
+    std::fprintf(stderr, "brindle: --dump-state: cannot write '%s'\n", opt.dumpState.c_str());
+    failed = 2;
   }
   if (recording && !recording->WriteWav(opt.audioOut)) {
     std::fprintf(stderr, "brindle: --audio-out: cannot write '%s'\n", opt.audioOut.c_str());
@@ -329,6 +375,8 @@ int main(int argc, char** argv) {
     plat::Summary::AddField("unscaledSeconds", [&] { return plat::Json(c.unscaledTime); }, 0);
     plat::Summary::AddField("wallMs", [&] { return plat::Json(wallMs); }, 0);
     plat::Summary::AddField("msPerFrame", [&] { return plat::Json(frames ? wallMs / frames : 0.0); }, 0);
+    plat::Summary::AddField("callbackErrors", [&] { return plat::Json(world.ErrorCount()); }, 0);
+    plat::Summary::AddField("stateHash", [&] { return plat::Json(plat::HashHex(plat::StateHash(world))); }, 0);
     std::cout << plat::Summary::Line() << std::endl;
   }
   return 0;

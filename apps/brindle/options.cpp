@@ -36,6 +36,14 @@ void AddOptions(CLI::App& app, Options& o) {
                "window");
   app.add_option("--dump-state", o.dumpState,
                  "At exit, write the loaded scenes in the scene format to FILE");
+  app.add_option("--dump-every", o.dumpEvery,
+                 "Write the --dump-state file as JSON lines, one after every N-th frame "
+                 "({\"frame\", \"stateHash\", \"state\"})")
+      ->check(CLI::PositiveNumber);
+  app.add_flag("--dump-hash-only", o.dumpHashOnly,
+               "With --dump-every, write only the frame and the state hash on each line");
+  app.add_option("--shuffle-components", o.shuffleComponents,
+                 "Run the components of each update phase in an order shuffled from SEED");
   app.add_flag("--autopilot", o.autopilot, "Let the autopilot play the user's racer through the pointer");
   app.add_option("--audio-out", o.audioOut,
                  "Write the mixed sound of the run to FILE.wav (the same for the same seed and input)");
@@ -47,6 +55,11 @@ void AddOptions(CLI::App& app, Options& o) {
   app.add_option("--analytics", o.analyticsFolder,
                  "Folder of the analytics events file and send queue "
                  "(default: $XDG_DATA_HOME/brindle/analytics)");
+  app.add_option("--soak", o.soak,
+                 "Play each level N times headless with the autopilot (seeds --seed, --seed + 1, ...), "
+                 "print the results, exit non-zero on a crash, a callback error or a level no run finished")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--levels", o.soakLevels, "The levels the soak plays: A-B or A (default: every level)");
   app.add_option("--analytics-endpoint", o.analyticsEndpoint,
                  "Post analytics events to this http or https address");
 }

@@ -3,6 +3,7 @@
 // AddOptions; the run reads the filled struct.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct Options {
   std::string scene;               // build name, build index or scene file path
   std::vector<std::string> check;  // files to validate, then exit
   std::string dumpState;           // write the loaded scenes here at exit
+  long dumpEvery = 0;              // > 0: dumpState gets one JSON line every N frames instead
+  bool dumpHashOnly = false;       // those lines carry the frame and the state hash only
+  std::optional<std::uint64_t> shuffleComponents;  // seed of the phase shuffle
   std::string inputFile;           // scripted input to play
   std::string recordFile;          // where to write the session's input
   std::string screenshot;          // write the framebuffer of one frame here (PNG)
@@ -35,6 +39,8 @@ struct Options {
   bool mute = false;               // silent for this run, whatever the stored switch says
   std::string analyticsFolder;     // events and queue files; empty: the user's data folder
   std::string analyticsEndpoint;   // empty: the analytics settings' endpoint
+  int soak = 0;                    // play each level this many times headless, then exit
+  std::string soakLevels;          // "A-B": the levels the soak plays (default: all)
 };
 
 void AddOptions(CLI::App& app, Options& options);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/scraping/polygon_fields.h"
 #include "platform/core/object.h"
 #include "platform/core/type_builder.h"
 #include "platform/core/world.h"
@@ -9,17 +10,34 @@
 
 namespace tulvane::brindle {
 
+void DestructibleBlock::Declare(plat::TypeBuilder<DestructibleBlock>& t) {
+  t.Property("polygons", &DestructibleBlock::PolygonsValue, &DestructibleBlock::SetPolygonsValue);
+}
+
 void DestructibleBlock::Awake() {
   EnsureCreated();
+  if (readPolygons_) RestoreGeometry();
+}
+
+void DestructibleBlock::SetPolygonsValue(ClipperLib::Paths polygons) {
+  geometry_.polygons = std::move(polygons);
+  readPolygons_ = true;
+  UpdateMaterialBounds();
 }
 
 void DestructibleBlock::EnsureCreated() {
   if (mesh_) return;
-  mesh_ = plat::Mesh::Create(Obj().Name());
-  mesh_->MarkDynamic();
   plat::MeshFilter* filter = Obj().GetComponent<plat::MeshFilter>();
   if (!filter) filter = Obj().AddComponent<plat::MeshFilter>();
-  filter->SetMesh(mesh_);
+  // A block read from a scene comes with its mesh and colliders.
+  if (readPolygons_ && filter->GetMesh()) {
+    mesh_ = filter->GetMesh();
+    for (plat::EdgeCollider2D* c : Obj().GetComponents<plat::EdgeCollider2D>()) colliders_.push_back(c);
+  } else {
+    mesh_ = plat::Mesh::Create(Obj().Name());
+    filter->SetMesh(mesh_);
+  }
+  mesh_->MarkDynamic();
   plat::MeshRenderer* renderer = Obj().GetComponent<plat::MeshRenderer>();
   if (!renderer) renderer = Obj().AddComponent<plat::MeshRenderer>();
   meshRenderer_ = renderer;
@@ -60,6 +78,21 @@ void DestructibleBlock::UpdateGeometryWithMoreVertices(const ClipperLib::Paths& 
   mesh_->RecalculateNormals();
 
   UpdateColliders(geometry_.edgesList);
+}
+
+// The geometry buffers as the last rebuild left them, from the mesh and the
+// colliders read with the polygons: no rebuild, so nothing is simplified twice.
+void DestructibleBlock::RestoreGeometry() {
+  geometry_.vertices = mesh_->Vertices();
+  geometry_.uvs = mesh_->UVs();
+  geometry_.triangles = mesh_->Triangles();
+  geometry_.edgesList.clear();
+  for (const plat::Ref<plat::EdgeCollider2D>& c : colliders_)
+    if (c) geometry_.edgesList.push_back(c->Points());
+  size_t topCount = 0;
+  for (const ClipperLib::Path& p : geometry_.polygons) topCount += p.size();
+  wallVertexCount_ = geometry_.vertices.size() > topCount ? geometry_.vertices.size() - topCount : 0;
+  UpdateMaterialBounds();
 }
 
 void DestructibleBlock::UpdateMaterialBounds() {

@@ -23,13 +23,20 @@ class DestructibleBlock : public plat::Component {
  public:
   // Creates the dynamic mesh, its filter and the renderer. Runs inside the
   // add-component call, so the creator can set the material right after.
+  // A block read from a state dump keeps the mesh, renderer and colliders it
+  // was read with, and its polygons ("polygons", integer units).
   void Awake() override;
+
+  static void Declare(plat::TypeBuilder<DestructibleBlock>& t);
 
   void SetMaterial(std::shared_ptr<plat::Material> material);
   // Size of the renderer's bounds in world space.
   glm::vec3 MeshSize() const;
   // The current material in simplified form.
   const ClipperLib::Paths& Polygons() const { return geometry_.polygons; }
+  ClipperLib::Paths PolygonsValue() const { return geometry_.polygons; }
+  // The material as read from a scene; the mesh and colliders come with it.
+  void SetPolygonsValue(ClipperLib::Paths polygons);
 
   // Rebuilds polygons, mesh and colliders from a new polygon list. The
   // terrain sets this block's bounds in BlockSimplification right before.
@@ -51,6 +58,7 @@ class DestructibleBlock : public plat::Component {
 
  private:
   void EnsureCreated();
+  void RestoreGeometry();
   void UpdateMaterialBounds();
 
   BlockGeometry geometry_;
@@ -59,6 +67,7 @@ class DestructibleBlock : public plat::Component {
   plat::Ref<plat::MeshRenderer> meshRenderer_;
   size_t wallVertexCount_ = 0;
   bool hasMaterial_ = false;
+  bool readPolygons_ = false;  // set from a scene before Awake
   ClipperLib::IntPoint materialLower_;
   ClipperLib::IntPoint materialUpper_;
 };

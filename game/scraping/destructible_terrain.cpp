@@ -79,6 +79,18 @@ void DestructibleTerrain::Initialize() {
   const int rx = grid_.resolutionX;
   const int ry = grid_.resolutionY;
   blocks_.assign(static_cast<size_t>(rx) * static_cast<size_t>(ry), nullptr);
+  // A terrain read from a state dump has its blocks as children already, in
+  // the order they were made: they keep their material.
+  std::vector<DestructibleBlock*> existing;
+  for (plat::Transform* c : Tf().Children())
+    if (auto* b = c->Obj().GetComponent<DestructibleBlock>(); b && !c->Obj().IsDestroyed()) existing.push_back(b);
+  if (!existing.empty() && existing.size() == blocks_.size()) {
+    size_t next = 0;
+    for (int x = 0; x < rx; ++x)
+      for (int y = 0; y < ry; ++y)
+        blocks_[static_cast<size_t>(x) + static_cast<size_t>(rx) * static_cast<size_t>(y)] = existing[next++];
+    return;
+  }
   for (int x = 0; x < rx; ++x) {
     for (int y = 0; y < ry; ++y) {
       const ClipperLib::Paths square{InitialBlockSquare(x, y, grid_.blockSizeScaled)};

@@ -24,6 +24,17 @@ std::map<std::string, AssetFileLoader, std::less<>>& FileLoaders() {
   return loaders;
 }
 
+// Inline writers and content hashes of assets made in code, registered the
+// same way.
+std::map<std::string, AssetInlineWriter, std::less<>>& InlineWriters() {
+  static std::map<std::string, AssetInlineWriter, std::less<>> writers;
+  return writers;
+}
+std::map<std::string, AssetContentHash, std::less<>>& ContentHashes() {
+  static std::map<std::string, AssetContentHash, std::less<>> hashes;
+  return hashes;
+}
+
 // The assets of one world.
 struct Db {
   std::map<std::string, std::shared_ptr<Asset>, std::less<>> byPath;
@@ -59,6 +70,42 @@ class AssetRefReader : public FieldReader {
  private:
   std::string file_;
 };
+
+// The asset an asset file's JSON describes, by its parser or field by field.
+std::shared_ptr<Asset> ParseAsset(const Json& j, const std::string& key) {
+  if (!j.is_object() || !j.contains("asset") || !j["asset"].is_string())
+    throw Error(key + ": an asset file is an object with an \"asset\" type name");
+  std::string typeName = j["asset"].get<std::string>();
+
+  AssetRefReader refs(key);
+  std::shared_ptr<Asset> asset;
+  if (const AssetParser* parser = AssetDatabase::FindParser(typeName)) {
+    try {
+      asset = (*parser)(j, refs);
+    } catch (const FieldError& e) {
+      throw Error(key + ": " + e.what());
+    }
+  } else {
+    const TypeInfo* t = Registry::Find(typeName);
+    if (!t || t->kind != TypeKind::Asset || !t->create) throw Error(key + ": unknown asset type '" + typeName + "'");
+    asset.reset(static_cast<Asset*>(t->create().release()));
+    if (j.contains("fields")) {
+      const Json& f = j["fields"];
+      if (!f.is_object()) throw Error(key + ": \"fields\" must be an object");
+      for (auto it = f.begin(); it != f.end(); ++it) {
+        const FieldInfo* fi = t->FindField(it.key());
+        if (!fi) throw Error(key + ": field '" + it.key() + "': unknown field of " + typeName);
+        try {
+          fi->read(*asset, it.value(), refs);
+        } catch (const std::exception& e) {
+          throw Error(key + ": field '" + it.key() + "': " + e.what());
+        }
+      }
+    }
+  }
+  if (!asset) throw Error(key + ": the parser of '" + typeName + "' made nothing");
+  return asset;
+}
 }  // namespace
 
 void AssetDatabase::RegisterParser(std::string typeName, AssetParser parser) {
@@ -72,6 +119,42 @@ const AssetParser* AssetDatabase::FindParser(std::string_view typeName) {
 
 void AssetDatabase::RegisterFileLoader(std::string extension, AssetFileLoader loader) {
   FileLoaders()[std::move(extension)] = std::move(loader);
+}
+
+void AssetDatabase::RegisterInlineWriter(std::string typeName, AssetInlineWriter writer, AssetContentHash hash) {
+  if (hash) ContentHashes()[typeName] = std::move(hash);
+  InlineWriters()[std::move(typeName)] = std::move(writer);
+}
+
+const AssetContentHash* AssetDatabase::FindContentHash(const TypeInfo& type) {
+  auto it = ContentHashes().find(type.name);
+  return it == ContentHashes().end() ? nullptr : &it->second;
+}
+
+Json AssetDatabase::WriteInline(const Asset& asset, FieldWriter& refs) {
+  const TypeInfo& t = asset.Type();
+  Json j;
+  if (auto it = InlineWriters().find(t.name); it != InlineWriters().end()) {
+    j = it->second(asset, refs);
+  } else if (!FindParser(t.name) && t.create) {
+    Json fields = Json::object();
+    for (const FieldInfo* f : t.AllFields()) fields[f->name] = f->write(asset, refs);
+    j = Json{{"fields", std::move(fields)}};
+  } else {
+    return nullptr;
+  }
+  j["asset"] = t.name;
+  if (!asset.Name().empty()) j["name"] = asset.Name();
+  return j;
+}
+
+std::shared_ptr<Asset> AssetDatabase::ReadInline(const Json& file, const std::string& where) {
+  std::shared_ptr<Asset> asset = ParseAsset(file, where);
+  if (file.contains("name")) {
+    if (!file["name"].is_string()) throw Error(where + ": \"name\" must be a string");
+    asset->SetName(file["name"].get<std::string>());
+  }
+  return asset;
 }
 
 std::string AssetDatabase::Root() {
@@ -122,42 +205,12 @@ std::shared_ptr<Asset> AssetDatabase::Load(std::string_view path) {
   } catch (const Json::parse_error& e) {
     throw Error(key + ": malformed JSON: " + e.what());
   }
-  if (!j.is_object() || !j.contains("asset") || !j["asset"].is_string())
-    throw Error(key + ": an asset file is an object with an \"asset\" type name");
-  std::string typeName = j["asset"].get<std::string>();
-
   db.loading.push_back(key);
   struct Pop {
     Db& db;
     ~Pop() { db.loading.pop_back(); }
   } pop{db};
-  AssetRefReader refs(key);
-  std::shared_ptr<Asset> asset;
-  if (const AssetParser* parser = FindParser(typeName)) {
-    try {
-      asset = (*parser)(j, refs);
-    } catch (const FieldError& e) {
-      throw Error(key + ": " + e.what());
-    }
-  } else {
-    const TypeInfo* t = Registry::Find(typeName);
-    if (!t || t->kind != TypeKind::Asset || !t->create) throw Error(key + ": unknown asset type '" + typeName + "'");
-    asset.reset(static_cast<Asset*>(t->create().release()));
-    if (j.contains("fields")) {
-      const Json& f = j["fields"];
-      if (!f.is_object()) throw Error(key + ": \"fields\" must be an object");
-      for (auto it = f.begin(); it != f.end(); ++it) {
-        const FieldInfo* fi = t->FindField(it.key());
-        if (!fi) throw Error(key + ": field '" + it.key() + "': unknown field of " + typeName);
-        try {
-          fi->read(*asset, it.value(), refs);
-        } catch (const std::exception& e) {
-          throw Error(key + ": field '" + it.key() + "': " + e.what());
-        }
-      }
-    }
-  }
-  if (!asset) throw Error(key + ": the parser of '" + typeName + "' made nothing");
+  std::shared_ptr<Asset> asset = ParseAsset(j, key);
   asset->SetPath(key);
   if (asset->Name().empty()) asset->SetName(std::filesystem::path(key).stem().string());
   db.byPath[key] = asset;

@@ -2,6 +2,7 @@
 // Assets: shared data loaded once from files under assets/ (settings,
 // materials, meshes, animator controllers, templates) or made in code.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,6 +39,12 @@ class Asset : public Reflected {
 using AssetParser = std::function<std::shared_ptr<Asset>(const Json& file, FieldReader& refs)>;
 // Reads an asset file that is not JSON (a sound); gets the resolved path.
 using AssetFileLoader = std::function<std::shared_ptr<Asset>(const std::string& file)>;
+// Writes an asset made in code in the file form its parser reads, so that a
+// state dump can carry it inline (meshes built at run time).
+using AssetInlineWriter = std::function<Json(const Asset& asset, FieldWriter& refs)>;
+// A hash of what the inline form writes, computed from the data itself: the
+// state hash takes it every frame, where writing big meshes would be slow.
+using AssetContentHash = std::function<std::uint64_t(const Asset& asset)>;
 
 // Loaded assets are held per world (the current one: an error with no
 // world); parsers are registered once for the process at start.
@@ -50,6 +57,18 @@ class AssetDatabase {
   // Files with this extension (".wav") load through `loader` instead of
   // being read as JSON.
   static void RegisterFileLoader(std::string extension, AssetFileLoader loader);
+  static void RegisterInlineWriter(std::string typeName, AssetInlineWriter writer,
+                                   AssetContentHash hash = nullptr);
+  // Null when the kind registered no content hash.
+  static const AssetContentHash* FindContentHash(const TypeInfo& type);
+
+  // An asset in its file form ({"asset": TypeName, ...}, plus an optional
+  // "name"), as a scene carries one made in code: {"inline": {...}}. Kinds
+  // with a parser need an inline writer; settings are written field by field.
+  // Null when the kind cannot be written. The read asset is not shared and
+  // keeps an empty path.
+  static Json WriteInline(const Asset& asset, FieldWriter& refs);
+  static std::shared_ptr<Asset> ReadInline(const Json& file, const std::string& where);
 
   // The folder asset paths are relative to: the current world's SetRoot,
   // else $BRINDLE_ASSETS, else the source tree's assets/ folder.

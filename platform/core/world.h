@@ -111,6 +111,12 @@ class World {
   const Clock& GetClock() const { return clock_; }
   // One frame of `unscaledSeconds` of real (or simulated) time.
   void Tick(double unscaledSeconds);
+  // Runs the components of each update phase (FixedUpdate, Update,
+  // LateUpdate) in an order shuffled from this seed (steady from frame to
+  // frame), to show that no component relies on the order within a phase.
+  // Off by default.
+  void SetPhaseShuffle(std::uint64_t seed);
+  void ClearPhaseShuffle() { shuffle_ = false; }
   // Application quit: quit callbacks of every component, then systems.
   void Quit();
   void RequestQuit() { quitRequested_ = true; }
@@ -247,6 +253,7 @@ class World {
   void MarkDestroyed(Component& c);
   void RunPendingStarts();
   void RunPhase(std::uint32_t phase, void (Component::*fn)(), const char* moment);
+  void ShuffledOrder(const std::vector<Component*>& list, std::size_t n);
   void RunInvokes();
   void RunRoutines();
   void RunDelayedDestroys();
@@ -291,6 +298,10 @@ class World {
   int callbackDepth_ = 0;
   std::vector<Scene*> pendingUnloads_;
   bool quitRequested_ = false;
+  bool shuffle_ = false;
+  std::uint64_t shuffleSeed_ = 0;
+  std::vector<std::uint64_t> shuffleKeys_;
+  std::vector<std::uint32_t> shuffleOrder_;
   bool quitDone_ = false;
   bool tearingDown_ = false;
 };

@@ -36,11 +36,45 @@ void Time::SetTimeScale(float s) {
 }
 std::uint64_t Time::FrameCount() { return World::Get().GetClock().frameCount; }
 
+namespace {
+// splitmix64's finaliser: the same order for the same seed on every
+// platform, unlike the standard library's shuffle.
+std::uint64_t Mix(std::uint64_t z) {
+  z += 0x9e3779b97f4a7c15ull;
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+  return z ^ (z >> 31);
+}
+}  // namespace
+
+void World::SetPhaseShuffle(std::uint64_t seed) {
+  shuffle_ = true;
+  shuffleSeed_ = seed;
+}
+
+// An order of its own for each seed, yet the same from frame to frame, as an
+// engine that does not order components still runs them in some steady order:
+// each component's place comes from the seed and its handle. Components added
+// during the pass run from the next pass on, as without shuffling.
+void World::ShuffledOrder(const std::vector<Component*>& list, std::size_t n) {
+  shuffleKeys_.resize(n);
+  shuffleOrder_.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    Handle h = list[i]->handle_;
+    shuffleKeys_[i] = Mix(shuffleSeed_ ^ ((static_cast<std::uint64_t>(h.index) << 32) | h.generation));
+    shuffleOrder_[i] = static_cast<std::uint32_t>(i);
+  }
+  std::sort(shuffleOrder_.begin(), shuffleOrder_.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return shuffleKeys_[a] != shuffleKeys_[b] ? shuffleKeys_[a] < shuffleKeys_[b] : a < b;
+  });
+}
+
 void World::RunPhase(std::uint32_t phase, void (Component::*fn)(), const char* moment) {
   auto& list = phaseLists_[phase];
   std::size_t n = list.size();
+  if (shuffle_) ShuffledOrder(list, n);
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = list[i];
+    Component* c = list[shuffle_ ? shuffleOrder_[i] : i];
     if (c->destroyed_ || !c->started_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
     SafeCall(c, moment, [&] { (c->*fn)(); });
   }

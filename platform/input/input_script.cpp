@@ -44,8 +44,8 @@ constexpr long long kMaxScreenSize = 32768;
 
 int ReadSize(const Json& e, const char* key, const std::string& where) {
   // An unsigned number beyond the signed range reads back negative: test both.
-  if (!e.contains(key) || !e[key].is_number_integer() || e[key].is_number_unsigned() &&
-      e[key].get<std::uint64_t>() > static_cast<std::uint64_t>(kMaxScreenSize) ||
+  if (!e.contains(key) || !e[key].is_number_integer() || (e[key].is_number_unsigned() &&
+       e[key].get<std::uint64_t>() > static_cast<std::uint64_t>(kMaxScreenSize)) ||
       e[key].get<long long>() < 1 || e[key].get<long long>() > kMaxScreenSize)
     throw Error(where + ": \"" + key + "\" must be an integer from 1 to " + std::to_string(kMaxScreenSize));
   return e[key].get<int>();

@@ -5,15 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/asset.h"
+#include "platform/scene/dump_writer.h"
 
 namespace plat {
-namespace {
-
-using OJson = nlohmann::ordered_json;
 
 // The path a reference uses: names from the scene root, "[n]" for the n-th
 // later sibling of the same name, as the loader numbers them.
-std::string PathOf(const Object* o) {
+std::string DumpPathOf(const Object* o) {
   const Transform* parent = o->Tf().Parent();
   int index = 0;
   if (parent) {
@@ -28,33 +26,37 @@ std::string PathOf(const Object* o) {
     }
   }
   std::string self = index == 0 ? o->Name() : o->Name() + "[" + std::to_string(index) + "]";
-  return parent ? PathOf(&parent->Obj()) + "/" + self : self;
+  return parent ? DumpPathOf(&parent->Obj()) + "/" + self : self;
 }
 
-class DumpWriter : public FieldWriter {
- public:
-  explicit DumpWriter(const Scene* scene) : scene_(scene) {}
-  Json WriteObject(const Object* o) override {
-    if (!o || !IsAlive(o)) return nullptr;
-    Json j = {{"object", PathOf(o)}};
-    if (o->GetScene() != scene_ && o->GetScene()) j["scene"] = o->GetScene()->Name();
-    return j;
-  }
-  Json WriteComponent(const Component* c) override {
-    if (!c || !IsAlive(c)) return nullptr;
-    Json j = {{"component", PathOf(&c->Obj())}, {"type", c->Type().name}};
-    if (c->Obj().GetScene() != scene_ && c->Obj().GetScene()) j["scene"] = c->Obj().GetScene()->Name();
-    return j;
-  }
-  Json WriteAsset(const Asset* a) override {
-    if (!a) return nullptr;
-    if (a->Path().empty()) return Json{{"unsaved", a->Name()}};
-    return a->Path();
-  }
+Json DumpWriter::WriteObject(const Object* o) {
+  if (!o || !IsAlive(o)) return nullptr;
+  Json j = {{"object", DumpPathOf(o)}};
+  if (o->GetScene() != scene_ && o->GetScene()) j["scene"] = o->GetScene()->Name();
+  return j;
+}
 
- private:
-  const Scene* scene_;
-};
+Json DumpWriter::WriteComponent(const Component* c) {
+  if (!c || !IsAlive(c)) return nullptr;
+  Json j = {{"component", DumpPathOf(&c->Obj())}, {"type", c->Type().name}};
+  if (c->Obj().GetScene() != scene_ && c->Obj().GetScene()) j["scene"] = c->Obj().GetScene()->Name();
+  return j;
+}
+
+Json DumpWriter::WriteAsset(const Asset* a) {
+  if (!a) return nullptr;
+  if (a->Path().empty()) {
+    // Made at run time: written inline when its kind has a file form.
+    Json file = AssetDatabase::WriteInline(*a, *this);
+    if (file.is_null()) return Json{{"unsaved", a->Name()}};
+    return Json{{"inline", std::move(file)}};
+  }
+  return a->Path();
+}
+
+namespace {
+
+using OJson = nlohmann::ordered_json;
 
 OJson Vec(Vec3 v) { return OJson::array({v.x, v.y, v.z}); }
 
@@ -100,13 +102,13 @@ OJson DumpScene(const Scene& s) {
 
 }  // namespace
 
-std::string DumpState(const World& world) {
+std::string DumpState(const World& world, int indent) {
   auto scenes = world.LoadedScenes();
-  if (scenes.size() == 1) return DumpScene(*scenes[0]).dump(1) + "\n";
+  if (scenes.size() == 1) return DumpScene(*scenes[0]).dump(indent) + "\n";
   OJson all = OJson::object();
   all["scenes"] = OJson::array();
   for (Scene* s : scenes) all["scenes"].push_back(DumpScene(*s));
-  return all.dump(1) + "\n";
+  return all.dump(indent) + "\n";
 }
 
 void WriteStateDump(const World& world, const std::string& path) {

@@ -8,8 +8,10 @@
 
 namespace plat {
 
-// One scene: a scene file. Several: {"scenes": [scene, ...]}.
-std::string DumpState(const World& world);
+// One scene: a scene file. Several: {"scenes": [scene, ...]}. Assets made
+// at run time are written inline ({"inline": {"asset": "Mesh", ...}}).
+// `indent` < 0 writes one line.
+std::string DumpState(const World& world, int indent = 1);
 void WriteStateDump(const World& world, const std::string& filePath);
 
 }  // namespace plat

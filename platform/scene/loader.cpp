@@ -74,6 +74,7 @@ class ScopeReader : public FieldReader {
 
   std::shared_ptr<Asset> ResolveAsset(const Json& v, const TypeInfo& want) override {
     if (v.is_null()) return nullptr;
+    if (v.is_object() && v.contains("inline")) return ReadInline(v["inline"], want);
     std::string path;
     if (v.is_string()) {
       path = v.get<std::string>();
@@ -95,6 +96,21 @@ class ScopeReader : public FieldReader {
   }
 
  private:
+  // An asset made at run time, as a state dump writes it.
+  static std::shared_ptr<Asset> ReadInline(const Json& file, const TypeInfo& want) {
+    if (!file.is_object()) throw FieldError("\"inline\" must be an asset object {\"asset\": type, ...}");
+    std::shared_ptr<Asset> a;
+    try {
+      a = AssetDatabase::ReadInline(file, "inline asset");
+    } catch (const FieldError&) {
+      throw;
+    } catch (const std::exception& e) {
+      throw FieldError(e.what());
+    }
+    if (!a->Type().IsA(want)) throw FieldError("the inline asset is a " + a->Type().name + ", not a " + want.name);
+    return a;
+  }
+
   Object* Find(const std::string& path) {
     auto it = scope_.byPath.find(path);
     if (it == scope_.byPath.end()) throw FieldError("dangling reference to object '" + path + "'");

@@ -32,7 +32,7 @@ rows=(
   "2|err|brindle: --screenshot: cannot write '$tmp': it is a folder|--frames 3 --screenshot $tmp"
   "2|err|brindle: --audio-out: cannot write '/nonexistent/a.wav': no folder '/nonexistent'|--frames 3 --audio-out /nonexistent/a.wav"
   "2|err|brindle: --voice-log: cannot write '$tmp': it is a folder|--frames 3 --voice-log $tmp"
-  "2|err|brindle: --dump-state: cannot write the state dump to '/dev/full'|--frames 3 --dump-state /dev/full"
+  "2|err|brindle: --dump-state: cannot write '/dev/full'|--frames 3 --dump-state /dev/full"
   "2|err|brindle: --record: /dev/full: write failed|--frames 3 --record /dev/full"
   "2|err|brindle: --voice-log: cannot write '/dev/full'|--frames 3 --voice-log /dev/full"
   "2|err|brindle: --audio-out: cannot write '/dev/full'|--frames 3 --audio-out /dev/full"

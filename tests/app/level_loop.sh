@@ -29,16 +29,16 @@ assert levels[0]["result"] == "win" and "multiplier" in levels[0], levels[0]
 wins = sum(1 for l in levels if l["result"] == "win")
 assert wins >= 2, levels                      # played on past level 0
 # Each level follows the one before: the next after a win, the same after a loss.
-order = ["Level0", "Level1", "Level2"]
+order = ["Level%d" % n for n in range(8)]
 for a, b in zip(levels, levels[1:]):
     i = order.index(a["scene"])
-    expected = order[(i + 1) % 3] if a["result"] == "win" else a["scene"]
+    expected = order[(i + 1) % len(order)] if a["result"] == "win" else a["scene"]
     assert b["scene"] == expected, (a, b)
 
 # The advanced record: one advance per win, wrapping after the last level.
 assert list(record) == ["CurrentLevelIndex", "FakeLevelIndex"], record
 assert record["FakeLevelIndex"] == wins, (record, wins)
-assert record["CurrentLevelIndex"] == wins % 3, (record, wins)
+assert record["CurrentLevelIndex"] == wins % len(order), (record, wins)
 assert user == {"UserName": "You"}, user
 
 # One complete event per level won, one fail per level lost, in play order.

@@ -6,6 +6,7 @@
 #include "param_names.h"
 #include "platform/core/error.h"
 #include "platform/core/world.h"
+#include "shuffle_env.h"
 
 namespace curl_test {
 namespace {
@@ -13,6 +14,7 @@ namespace {
 class CurlGeometryTest : public ::testing::Test {
  protected:
   plat::World world;
+  plat::World& shuffled = game_test::ShuffleFromEnvironment(world);
   std::shared_ptr<BandSettings> settings = std::make_shared<BandSettings>();
   RecordingHost host;
   CurlGeometry g{settings, &host};

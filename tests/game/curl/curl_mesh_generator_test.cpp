@@ -4,6 +4,7 @@
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/scene/loader.h"
+#include "shuffle_env.h"
 
 namespace {
 using namespace plat;
@@ -12,6 +13,7 @@ using namespace tulvane::brindle;
 class CurlComponent : public ::testing::Test {
  protected:
   void SetUp() override {
+    game_test::ShuffleFromEnvironment(w);
     mount = w.CreateObject("Mount");
     mount->Tf().SetPosition({2, 0, 5});
   }

@@ -285,7 +285,7 @@ TEST_F(LevelScenes, ReplayReloadsTheSameBuildIndexAfterAWinOrALoss) {
 }
 
 TEST_F(LevelScenes, NextLevelAfterAWinLoadsTheNextAndTheLastWraps) {
-  const char* order[][2] = {{"Level0", "Level1"}, {"Level2", "Level0"}};
+  const char* order[][2] = {{"Level0", "Level1"}, {"Level2", "Level3"}, {"Level7", "Level0"}};
   for (auto& [from, to] : order) {
     Load(from);
     Ui()->StartButton();
@@ -335,7 +335,8 @@ TEST_P(NextScene, FollowsTheBuildAndStartsTheLevelsOverAfterTheLast) {
 INSTANTIATE_TEST_SUITE_P(Build, NextScene,
                          ::testing::Values(NextCase{"Boot", "Level0"}, NextCase{"Level0", "Level1"},
                                            NextCase{"Level1", "Level2"},
-                                           NextCase{"Level2", "Level0"},
+                                           NextCase{"Level2", "Level3"},
+                                           NextCase{"Level7", "Level0"},
                                            NextCase{"CameraFollowDemo", "Level0"}),  // the last of the build
                          [](const auto& info) { return std::string(info.param.from); });
 

@@ -5,6 +5,7 @@
 #include "platform/core/world.h"
 #include "platform/render/primitives.h"
 #include "platform/scene/loader.h"
+#include "shuffle_env.h"
 
 namespace {
 using namespace plat;
@@ -28,6 +29,7 @@ void Simulate(World& w, double seconds) {
 TEST(Character, WalksAndRaisesTheEventsTheRacerListensFor) {
   World w;
   RegisterBuiltinMeshes();
+  game_test::ShuffleFromEnvironment(w);
   Object* c = Instantiate(AssetDatabase::Load<Template>("templates/character.json"), nullptr);
   auto* anim = c->GetComponent<Animator>();
   ASSERT_NE(anim, nullptr);

@@ -23,6 +23,7 @@
 #include "platform/render/primitives.h"
 #include "platform/scene/loader.h"
 #include "platform/screen/screen.h"
+#include "shuffle_env.h"
 
 namespace racer_test {
 using namespace plat;
@@ -31,6 +32,7 @@ using namespace tulvane::brindle;
 class RacerFixture : public ::testing::Test {
  protected:
   void SetUp() override {
+    game_test::ShuffleFromEnvironment(w);
     RegisterBuiltinMeshes();
     Screen::SetSize(1000, 1000);
     Object* env = w.CreateObject("Environment");

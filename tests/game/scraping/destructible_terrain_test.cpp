@@ -5,6 +5,7 @@
 #include <string>
 
 #include "terrain_fixture.h"
+#include "shuffle_env.h"
 
 namespace tulvane::brindle::testing {
 namespace {
@@ -81,6 +82,7 @@ TEST_F(TerrainTest, SetUpPreconditionsAreErrors) {
   };
   for (const Case& c : cases) {
     plat::World w;
+    game_test::ShuffleFromEnvironment(w);
     if (c.withEnvironment) w.CreateObject("Env")->AddComponent<Environment>();
     plat::Object* o = w.CreateObject(c.name);
     o->SetActive(false);  // set-up waits until the test calls it
@@ -168,6 +170,7 @@ TEST_F(TerrainTest, RemovalIsJudgedByTheShrinkOfTheRenderedSize) {
   };
   for (const Case& c : cases) {
     plat::World w;
+    game_test::ShuffleFromEnvironment(w);
     material = std::make_shared<plat::Material>();
     w.CreateObject("Env")->AddComponent<Environment>()->destructibleTerrainMaterial = material;
     TerrainSetup setup;

@@ -16,11 +16,14 @@
 #include "game/scraping/block_simplification.h"
 #include "game/scraping/vector_ex.h"
 #include "platform/core/world.h"
+#include "shuffle_env.h"
 
 namespace tulvane::brindle::testing {
 
 class ScrapingTest : public ::testing::Test {
  protected:
+  void SetUp() override { game_test::ShuffleFromEnvironment(world); }
+
   void SetBounds(ClipperLib::cInt lx, ClipperLib::cInt ly, ClipperLib::cInt ux,
                  ClipperLib::cInt uy) {
     BlockSimplification::Current().currentLowerPoint = {lx, ly};

@@ -13,6 +13,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "shuffle_env.h"
 
 namespace sound_test {
 namespace {
@@ -208,6 +209,7 @@ TEST(SignPopPitch, RisesASemitoneASignFromX1AndWrapsAfterTwoOctaves) {
 // scrapes the surface, walks bare road again and bridges the gap.
 TEST(ScrapeLoop, PlaysWhileMaterialComesOffLouderAsTheCurlGrowsAndNeverOnBareRoad) {
   World w;
+  game_test::ShuffleFromEnvironment(w);
   RegisterBuiltinMeshes();
   Prefs::UseMemory();
   auto r = std::make_unique<AudioRecorder>(Mixer::kDefaultSampleRate);

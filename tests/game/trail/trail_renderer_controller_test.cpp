@@ -5,6 +5,7 @@
 #include "game/trail/trail_renderer_controller.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/scene/loader.h"
+#include "shuffle_env.h"
 
 namespace {
 using namespace plat;
@@ -13,6 +14,7 @@ using namespace tulvane::brindle;
 class TrailController : public ::testing::Test {
  protected:
   void SetUp() override {
+    game_test::ShuffleFromEnvironment(w);
     tmpl = std::make_shared<Template>();
     tmpl->root = Json::parse(R"({"name":"Trail","transform":{"rotation":[90,0,0]},
                                  "components":[{"type":"TrailRenderer","fields":{"time":1e30,"minVertexDistance":0.05}}]})");
@@ -88,6 +90,7 @@ using namespace tulvane::brindle;
 
 TEST(TrailMeshBaker, RebakesWhenThePointCountChangesAndMovesForward) {
   World w;
+  game_test::ShuffleFromEnvironment(w);
   Object* o = w.CreateObject("Trail");
   auto* trail = o->AddComponent<TrailRenderer>();
   trail->time = kInfinity;
