@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "autopilot.h"
@@ -14,6 +15,7 @@
 #include "foundation/analytics/analytics_settings.h"
 #include "foundation/logviewer/kel_log_viewer.h"
 #include "framework/level/pav_boot.h"
+#include "option_checks.h"
 #include "options.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_device.h"
@@ -79,6 +81,7 @@ bool WriteVoiceLog(const plat::Mixer& mixer, const std::string& path) {
                     {"peakVoices", mixer.PeakVoices()}};
   std::ofstream f(path);
   f << out.dump(1) << "\n";
+  f.flush();  // a full disk shows only when the buffer goes out
   return static_cast<bool>(f);
 }
 }  // namespace
@@ -87,7 +90,13 @@ int main(int argc, char** argv) {
   CLI::App app{"Brindle: push a plow, wind the curl, bridge the gaps, win the race."};
   brindle_app::Options opt;
   brindle_app::AddOptions(app, opt);
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // --help prints and succeeds; a bad command line is a usage error like the others.
+    int rc = app.exit(e);
+    return rc == 0 ? 0 : 2;
+  }
 
   plat::Log::Init(opt.verbose);
   if (!opt.check.empty()) return RunCheck(opt.check);
@@ -103,6 +112,26 @@ int main(int argc, char** argv) {
       return 2;
     }
     return brindle_app::RunSoak(soak, std::cout, std::cerr);
+  }
+  if (std::string why = brindle_app::CheckOutputPaths(opt); !why.empty()) {
+    std::fprintf(stderr, "brindle: %s\n", why.c_str());
+    return 2;
+  }
+  // A replay is read before the run's length is settled: it runs to its end.
+  std::optional<plat::InputScript> script;
+  if (!opt.inputFile.empty()) {
+    try {
+      script = plat::InputScript::Load(opt.inputFile);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "brindle: %s\n", e.what());
+      return 2;
+    }
+    if (script->LastFrame() > static_cast<std::uint64_t>(brindle_app::kMaxRunFrames)) {
+      std::fprintf(stderr, "brindle: --input: %s: its last frame is beyond a year of frames\n",
+                   opt.inputFile.c_str());
+      return 2;
+    }
+    if (opt.frames < 0 && opt.seconds < 0) opt.frames = static_cast<long>(script->LastFrame());
   }
   if (!opt.analyticsEndpoint.empty()) {
     if (std::string why = tulvane::analytics::CheckAnalyticsEndpoint(opt.analyticsEndpoint);
@@ -209,17 +238,17 @@ int main(int argc, char** argv) {
   }
   if (offscreen) plat::Screen::SetSize(kHeadlessWidth, kHeadlessHeight);
   plat::InputSession input;
-  try {
-    if (!opt.inputFile.empty()) input.Play(opt.inputFile);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "brindle: %s\n", e.what());
-    return 2;
-  }
+  if (script) input.Play(std::move(*script));
   if (!opt.recordFile.empty()) input.Record(opt.recordFile);
 
   brindle_app::Autopilot autopilot;
   const double dt = 1.0 / opt.fps;
   long frames = 0;
+  // The unscaled time ticked so far. While every frame is the fixed step the
+  // run's length is counted in frames, so a float sum never adds or drops a
+  // last frame; a window's wall clock or a replay's frame times count as time.
+  double elapsed = 0;
+  bool fixedStep = true;
   bool shotWritten = false;
   double frameMs = 0;
   auto statsShown = [&] { return window ? window->StatsVisible() : opt.stats; };
@@ -250,8 +279,9 @@ int main(int argc, char** argv) {
   auto last = wallStart;
   while (!world.QuitRequested()) {
     if (opt.frames >= 0 && frames >= opt.frames) break;
-    // Compare in frames so a float clock never adds or drops a last frame.
-    if (opt.seconds >= 0 && frames >= static_cast<long>(opt.seconds * opt.fps + 0.5)) break;
+    if (opt.seconds >= 0 && (fixedStep ? frames >= static_cast<long>(opt.seconds * opt.fps + 0.5)
+                                       : elapsed >= opt.seconds * (1 - 1e-9)))
+      break;
     auto frameStart = std::chrono::steady_clock::now();
     double frameTime = dt;
     if (window) {
@@ -273,8 +303,11 @@ int main(int argc, char** argv) {
       last = now;
     }
     if (opt.autopilot) autopilot.Feed(world, plat::Input::Raw());
-    world.Tick(input.BeginFrame(frameTime));
+    double ticked = input.BeginFrame(frameTime);
+    world.Tick(ticked);
     ++frames;
+    elapsed += ticked;
+    fixedStep = fixedStep && ticked == dt;
     if (opt.dumpEvery > 0 && frames % opt.dumpEvery == 0) WriteDumpLine(dumpLines, world, frames, opt.dumpHashOnly);
     if (!renderer) continue;
 
@@ -290,7 +323,10 @@ int main(int argc, char** argv) {
     }
     renderer->Render(world, w, h);
     if (!opt.screenshot.empty() && !shotWritten && frames == opt.screenshotFrame) {
-      if (!renderer->ReadPixels().WritePng(opt.screenshot)) return 2;
+      if (!renderer->ReadPixels().WritePng(opt.screenshot)) {
+        std::fprintf(stderr, "brindle: --screenshot: cannot write '%s'\n", opt.screenshot.c_str());
+        return 2;
+      }
       shotWritten = true;
     }
     if (window) {
@@ -308,33 +344,38 @@ int main(int argc, char** argv) {
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart)
           .count();
   world.Quit();
+  // Every output is attempted, so one that fails does not cost the others.
+  int failed = 0;
   try {
     input.Finish();
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "brindle: %s\n", e.what());
+    std::fprintf(stderr, "brindle: --record: %s\n", e.what());
+    failed = 2;
   }
   plat::Prefs::Close();
 
   // The state at exit, after the quit callbacks.
   if (!opt.dumpState.empty() && opt.dumpEvery <= 0) {
     std::ofstream out(opt.dumpState, std::ios::binary);
-    if (!(out << plat::DumpState(world))) {
-      std::fprintf(stderr, "brindle: cannot write %s\n", opt.dumpState.c_str());
-      return 2;
+    out << plat::DumpState(world);
+    if (!out.flush()) {
+      std::fprintf(stderr, "brindle: --dump-state: cannot write '%s'\n", opt.dumpState.c_str());
+      failed = 2;
     }
   }
   if (dumpLines.is_open() && !dumpLines.flush()) {
-    std::fprintf(stderr, "brindle: cannot write %s\n", opt.dumpState.c_str());
-    return 2;
+    std::fprintf(stderr, "brindle: --dump-state: cannot write '%s'\n", opt.dumpState.c_str());
+    failed = 2;
   }
   if (recording && !recording->WriteWav(opt.audioOut)) {
-    std::fprintf(stderr, "brindle: cannot write %s\n", opt.audioOut.c_str());
-    return 2;
+    std::fprintf(stderr, "brindle: --audio-out: cannot write '%s'\n", opt.audioOut.c_str());
+    failed = 2;
   }
   if (!opt.voiceLog.empty() && !WriteVoiceLog(audio.GetMixer(), opt.voiceLog)) {
-    std::fprintf(stderr, "brindle: cannot write %s\n", opt.voiceLog.c_str());
-    return 2;
+    std::fprintf(stderr, "brindle: --voice-log: cannot write '%s'\n", opt.voiceLog.c_str());
+    failed = 2;
   }
+  if (failed) return failed;
   if (!opt.screenshot.empty() && !shotWritten) {
     std::fprintf(stderr, "brindle: the run ended before frame %ld; no screenshot written\n",
                  opt.screenshotFrame);

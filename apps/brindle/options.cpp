@@ -2,15 +2,17 @@
 
 #include <CLI/CLI.hpp>
 
+#include "option_checks.h"
+
 namespace brindle_app {
 
 void AddOptions(CLI::App& app, Options& o) {
   app.add_flag("--headless", o.headless, "Run without a window, on a simulated clock");
-  app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+  app.add_option("--frames", o.frames, "Stop after N frames")->check(CheckFrames, "FRAMES");
   app.add_option("--seconds", o.seconds,
                  "Stop after S seconds of unscaled time (simulated when headless)")
-      ->check(CLI::NonNegativeNumber);
-  app.add_option("--seed", o.seed, "Seed of the game's random generator");
+      ->check(CheckSeconds, "SECONDS");
+  app.add_option("--seed", o.seed, "Seed of the game's random generator")->check(CheckSeed, "SEED");
   app.add_option("--fps", o.fps, "Headless frame rate")->check(CLI::Range(1, 1000));
   app.add_flag("--verbose", o.verbose, "Log information and debug messages");
   app.add_option("--input", o.inputFile, "Play pointer input from a script (docs/input-format.md)")

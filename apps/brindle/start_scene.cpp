@@ -1,6 +1,9 @@
 #include "start_scene.h"
 
+#include <charconv>
+
 #include "framework/level/pav_boot.h"
+#include "platform/core/error.h"
 #include "platform/scene/scene_manager.h"
 
 namespace brindle_app {
@@ -14,7 +17,11 @@ void LoadStartScene(const std::string& which) {
   }
   bool digits = which.find_first_not_of("0123456789") == std::string::npos;
   if (digits) {
-    tulvane::hypercasual::PavLoadStartScene(std::stoi(which));
+    int index = 0;
+    auto [end, ec] = std::from_chars(which.data(), which.data() + which.size(), index);
+    if (ec != std::errc() || end != which.data() + which.size())
+      throw plat::Error("no scene with build index " + which + " in the build list");
+    tulvane::hypercasual::PavLoadStartScene(index);
   } else if (int index = SceneManager::BuildIndexByName(which); index >= 0) {
     tulvane::hypercasual::PavLoadStartScene(index);
   } else {

@@ -108,6 +108,7 @@ bool WriteWavFile(const std::string& path, const WavData& w) {
   if (!out) return false;
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));
+  out.flush();  // a full disk shows only when the buffer goes out
   return static_cast<bool>(out);
 }
 

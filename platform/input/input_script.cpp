@@ -1,6 +1,7 @@
 #include "platform/input/input_script.h"
 
 #include <algorithm>
+#include <climits>
 #include <fstream>
 #include <sstream>
 #include <nlohmann/json.hpp>
@@ -38,11 +39,45 @@ float ReadNumber(const Json& e, const char* key, const std::string& where) {
   return e[key].get<float>();
 }
 
+// Larger than any screen, small enough that width * height fits an int.
+constexpr long long kMaxScreenSize = 32768;
+
 int ReadSize(const Json& e, const char* key, const std::string& where) {
-  if (!e.contains(key) || !e[key].is_number_integer() || e[key].get<long long>() < 1)
-    throw Error(where + ": \"" + key + "\" must be a positive integer");
+  // An unsigned number beyond the signed range reads back negative: test both.
+  if (!e.contains(key) || !e[key].is_number_integer() || (e[key].is_number_unsigned() &&
+       e[key].get<std::uint64_t>() > static_cast<std::uint64_t>(kMaxScreenSize)) ||
+      e[key].get<long long>() < 1 || e[key].get<long long>() > kMaxScreenSize)
+    throw Error(where + ": \"" + key + "\" must be an integer from 1 to " + std::to_string(kMaxScreenSize));
   return e[key].get<int>();
 }
+
+// The line of the byte at `offset`, from 1.
+std::size_t LineOf(const std::string& text, std::size_t offset) {
+  offset = std::min(offset, text.size());
+  return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n'));
+}
+
+// Finds where the parser gave up, for numbers beyond double range: the
+// parser's own exception for them carries no position.
+struct ErrorPosition : nlohmann::json_sax<Json> {
+  std::size_t position = 0;
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t at, const std::string&, const nlohmann::detail::exception&) override {
+    position = at;
+    return false;
+  }
+};
 
 }  // namespace
 
@@ -115,7 +150,11 @@ InputScript InputScript::FromJson(const Json& j) {
       else
         throw Error(where + ": unknown source '" + source + "'");
       if (e.contains("id")) {
-        if (!e["id"].is_number_integer()) throw Error(where + ": \"id\" must be an integer");
+        const Json& id = e["id"];
+        bool fits = id.is_number_unsigned()
+                        ? id.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
+                        : id.is_number_integer() && id.get<long long>() >= INT_MIN && id.get<long long>() <= INT_MAX;
+        if (!fits) throw Error(where + ": \"id\" must be an integer from " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX));
         se.event.id = e["id"].get<int>();
       }
       s.events.push_back(se);
@@ -129,10 +168,16 @@ InputScript InputScript::Load(const std::string& path) {
   if (!in) throw Error(path + ": cannot read the input script");
   std::stringstream ss;
   ss << in.rdbuf();
+  const std::string text = ss.str();
   try {
-    return FromJson(Json::parse(ss.str()));
+    return FromJson(Json::parse(text));
   } catch (const Json::parse_error& e) {
     throw Error(path + ": malformed JSON: " + e.what());
+  } catch (const Json::out_of_range&) {
+    ErrorPosition where;
+    Json::sax_parse(text, &where);
+    throw Error(path + ":" + std::to_string(LineOf(text, where.position)) +
+                ": a number beyond the range of a double");
   } catch (const Error& e) {
     throw Error(path + ": " + e.what());
   }
@@ -169,6 +214,7 @@ void InputScript::Save(const std::string& path) const {
   std::ofstream out(path);
   if (!out) throw Error(path + ": cannot write the input recording");
   out << ToJson().dump(1) << "\n";
+  out.flush();  // a full disk shows only when the buffer goes out
   if (!out) throw Error(path + ": write failed");
 }
 

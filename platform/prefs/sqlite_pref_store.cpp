@@ -143,17 +143,27 @@ std::unique_ptr<PrefStore> SqlitePrefStore::Open(const std::string& path) {
 
   std::unique_ptr<SqlitePrefStore> store(new SqlitePrefStore(path, db));
   bool hasTable = false;
+  bool others = false;  // objects that are not our table or its index
   {
     sqlite3_stmt* st = nullptr;
-    rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type='table' AND name='prefs'", -1,
-                            &st, nullptr);
+    rc = sqlite3_prepare_v2(db,
+                            "SELECT EXISTS(SELECT 1 FROM sqlite_master WHERE type='table' AND name='prefs'), "
+                            "EXISTS(SELECT 1 FROM sqlite_master WHERE tbl_name <> 'prefs')",
+                            -1, &st, nullptr);
     if (rc == SQLITE_OK) {
       rc = sqlite3_step(st);
-      hasTable = rc == SQLITE_ROW;
-      if (rc == SQLITE_ROW || rc == SQLITE_DONE) rc = SQLITE_OK;
+      if (rc == SQLITE_ROW) {
+        hasTable = sqlite3_column_int(st, 0) != 0;
+        others = sqlite3_column_int(st, 1) != 0;
+        rc = SQLITE_OK;
+      }
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_OK) return inMemory(std::string("cannot read it (") + sqlite3_errmsg(db) + ")");
+  }
+  // Another program's database: nothing of ours is added to it.
+  if (!hasTable && others) {
+    return inMemory("it is a database of something else (no table 'prefs'); the file is left as it is");
   }
   if (hasTable) {
     sqlite3_stmt* st = nullptr;
@@ -193,8 +203,10 @@ std::unique_ptr<PrefStore> SqlitePrefStore::Open(const std::string& path) {
     return store;
   }
 
-  // Durable commits: the rollback journal with full synchronisation.
-  if (Exec(db, "PRAGMA journal_mode=DELETE") != SQLITE_OK || Exec(db, "PRAGMA synchronous=FULL") != SQLITE_OK ||
+  // Durable commits: the rollback journal with full synchronisation, in a
+  // file of our own; a file shared with other tables keeps its journal.
+  if ((!others && Exec(db, "PRAGMA journal_mode=DELETE") != SQLITE_OK) ||
+      Exec(db, "PRAGMA synchronous=FULL") != SQLITE_OK ||
       (!hasTable &&
        Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value)") != SQLITE_OK) ||
       !store->Prepare()) {

@@ -117,6 +117,8 @@ void WriteStateDump(const World& world, const std::string& path) {
   std::ofstream out(path, std::ios::binary);
   if (!out) throw Error("cannot write the state dump to '" + path + "'");
   out << DumpState(world);
+  out.flush();  // a full disk shows only when the buffer goes out
+  if (!out) throw Error("cannot write the state dump to '" + path + "'");
 }
 
 }  // namespace plat
