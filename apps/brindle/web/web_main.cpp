@@ -13,6 +13,7 @@
 #include <emscripten/html5.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -36,6 +37,9 @@
 #include "platform/prefs/prefs.h"
 #include "platform/render/primitives.h"
 #include "platform/scene/loader.h"
+#include "platform/screen/screen.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
 
 namespace {
@@ -67,6 +71,15 @@ void PublishStatus(WebGame& g) {
     player =
         "[" + std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z) + "]";
   }
+  // The button the game waits for, its centre in page fractions from the top left.
+  std::string button = "null";
+  if (plat::Button* b = g.autopilot.WaitingButton(g.world))
+    if (auto* rect = b->GetComponent<plat::RectTransform>()) {
+      plat::Vec2 c = rect->GetScreenRect().Center();
+      float w = static_cast<float>(std::max(1, plat::Screen::Width()));
+      float h = static_cast<float>(std::max(1, plat::Screen::Height()));
+      button = "[" + std::to_string(c.x / w) + "," + std::to_string(1.0f - c.y / h) + "]";
+    }
   std::string line = "{\"frames\":" + std::to_string(g.frames) +
                      ",\"frameMs\":" + std::to_string(g.frameMs) +
                      ",\"renderMs\":" + std::to_string(g.renderer->Stats().cpuMs) +
@@ -75,7 +88,7 @@ void PublishStatus(WebGame& g) {
                      ",\"width\":" + std::to_string(g.canvas->DrawableWidth()) +
                      ",\"height\":" + std::to_string(g.canvas->DrawableHeight()) +
                      ",\"errors\":" + std::to_string(g.world.ErrorCount()) +
-                     ",\"player\":" + player + ",\"summary\":" + plat::Summary::Line() + "}";
+                     ",\"player\":" + player + ",\"button\":" + button + ",\"summary\":" + plat::Summary::Line() + "}";
   EM_ASM({ Module.brindleStatus = UTF8ToString($0); }, line.c_str());
 }
 
