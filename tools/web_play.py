@@ -246,7 +246,7 @@ def main():
         errors = [c for c in page.console if c[0] in ("error", "exception")]
         print("console errors:", errors if errors else "none")
         print("status errors (the world's error count):", s.get("errors"))
-        return 1 if errors or not started or not panel or not went_on or not steered or after.get("throws", 0) < 1 or not resized else 0
+        return 1 if errors or s.get("errors") or not started or not panel or not went_on or not steered or after.get("throws", 0) < 1 or not resized else 0
     finally:
         os.killpg(browser.pid, signal.SIGTERM)
         browser.wait()
