@@ -29,6 +29,7 @@
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/gfx/gl_renderer.h"
+#include "platform/gfx/stats_overlay.h"
 #include "platform/gfx/ui_overlay.h"
 #include "platform/gfx/web_canvas.h"
 #include "platform/input/input.h"
@@ -54,6 +55,7 @@ struct WebGame {
   plat::World world;
   std::unique_ptr<plat::WebInput> pointer;
   std::unique_ptr<plat::UiOverlay> uiOverlay;
+  std::unique_ptr<plat::StatsOverlay> statsOverlay;
   plat::InputSession input;
   brindle_app::Autopilot autopilot;
   long frames = 0;
@@ -161,6 +163,8 @@ int main(int argc, char** argv) {
     plat::Ui().SetDrawing(true);
     game->uiOverlay =
         std::make_unique<plat::UiOverlay>(*game->renderer, *plat::Ui().Drawer(), /*gles=*/true);
+    game->statsOverlay =
+        std::make_unique<plat::StatsOverlay>(plat::AssetDatabase::Resolve("shaders"), /*gles=*/true);
     if (!opt.inputFile.empty()) game->input.Play(opt.inputFile);
   } catch (const plat::ContentError& e) {
     for (auto& m : e.Errors()) Fail(m);
@@ -173,7 +177,7 @@ int main(int argc, char** argv) {
   game->pointer->Listen(game->canvas->Selector());
   WebGame* g = game.get();
   game->renderer->AddOverlay([g](int w, int h) {
-    if (g->opt.stats) plat::DrawStatsBars(g->renderer->Stats(), g->frameMs, w, h);
+    if (g->opt.stats) g->statsOverlay->Draw(*g->renderer, g->frameMs, w, h);
   });
   game->last = Clock::now();
   // The page lives as long as the game: the loop keeps it, main returns
