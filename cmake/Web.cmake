@@ -43,7 +43,7 @@ foreach(layer engine foundation framework game app)
   target_include_directories(web_${layer} PRIVATE ${CMAKE_SOURCE_DIR})
   target_include_directories(web_${layer} SYSTEM PRIVATE
     ${CMAKE_SOURCE_DIR}/cmake/web/include ${WEB_DEP_INCLUDE} ${WEB_DEP_INCLUDE}/bullet
-    ${WEB_DEP_INCLUDE}/imgui ${WEB_DEP_INCLUDE}/stb ${WEB_DEP_INCLUDE}/tweeny)
+    ${WEB_DEP_INCLUDE}/imgui /usr/include/stb ${WEB_DEP_INCLUDE}/tweeny)
   target_compile_definitions(web_${layer} PRIVATE
     GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL
     # Debian's spdlog is a compiled library; here it is header-only on

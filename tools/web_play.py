@@ -104,6 +104,21 @@ class Page:
         self.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
 
 
+def tap_button(page, status, what):
+    """Taps the button the game waits for (the page status gives its centre)."""
+    b = (status or {}).get("button")
+    if not b:
+        print(f"no {what} button to tap")
+        return False
+    x, y = b[0] * WIDTH, b[1] * HEIGHT
+    page.touch("touchStart", x, y)
+    page.wait_frames(3)
+    page.touch("touchEnd", 0, 0)
+    page.wait_frames(3)
+    print(f"tapped the {what} button at ({x:.0f}, {y:.0f})")
+    return True
+
+
 def racer(status):
     r = dict((status or {}).get("summary", {}).get("racer", {}))
     r["position"] = (status or {}).get("player")
@@ -115,6 +130,8 @@ def main():
     ap.add_argument("--url", default="http://127.0.0.1:8080/")
     ap.add_argument("--screenshot", default="")
     ap.add_argument("--seconds", type=float, default=6.0, help="how long to watch the frame times")
+    ap.add_argument("--race-seconds", type=float, default=120.0,
+                    help="how long to wait for the race to end (the level-end panel)")
     ap.add_argument("--chromium", default=shutil.which("chromium") or "chromium")
     a = ap.parse_args()
 
@@ -145,6 +162,9 @@ def main():
         page.call("Page.navigate", url=a.url)
         s = page.wait_frames(1, timeout=120)
         print(f"first frame after {time.time() - t0:.1f} s: {s['width']}x{s['height']}")
+        s = page.wait_frames(60)
+        # The start screen waits for a tap on its button.
+        started = tap_button(page, s, "start")
         s = page.wait_frames(60)
         print("racer at start:", json.dumps(racer(s)))
 
@@ -197,6 +217,24 @@ def main():
         steered = held["position"][0] > before["position"][0] + 0.1
         print("a drag to the right steered right:", steered)
 
+        # Held to the end of the race: the panel comes up; its button goes on.
+        page.touch("touchStart", x, y)
+        end = time.time() + a.race_seconds
+        while time.time() < end and not (page.status() or {}).get("button"):
+            time.sleep(0.5)
+        page.touch("touchEnd", 0, 0)
+        s = page.wait_frames(30)
+        panel = bool(s.get("button"))
+        print(f"the level-end panel came up: {panel}")
+        went_on = False
+        if panel:
+            before_next = s
+            if tap_button(page, s, "next"):
+                s = page.wait_frames(120)
+                # The panel is gone: no button waits, or the next level's start one.
+                went_on = s.get("button") != before_next.get("button")
+                print("after next:", json.dumps(racer(s)), "waiting button:", s.get("button"))
+
         # The phone turns (and has a pixel ratio of 3): the drawing buffer follows
         # the page, at most 2 pixels per CSS pixel, a portrait column on the wide page.
         page.call("Emulation.setDeviceMetricsOverride", width=HEIGHT, height=WIDTH, deviceScaleFactor=3,
@@ -207,7 +245,8 @@ def main():
 
         errors = [c for c in page.console if c[0] in ("error", "exception")]
         print("console errors:", errors if errors else "none")
-        return 1 if errors or s.get("errors") or not steered or after.get("throws", 0) < 1 or not resized else 0
+        print("status errors (the world's error count):", s.get("errors"))
+        return 1 if errors or s.get("errors") or not started or not panel or not went_on or not steered or after.get("throws", 0) < 1 or not resized else 0
     finally:
         os.killpg(browser.pid, signal.SIGTERM)
         browser.wait()

@@ -31,11 +31,12 @@ class Autopilot {
  public:
   // Queues this frame's pointer events; call before the input frame begins.
   void Feed(plat::World& world, plat::InputState& input);
+  // The button the game waits for now (start, next, restart), if any, or the
+  // rectangle an open tutorial waits for a tap in; the browser's status shows
+  // it to tests that play by touch.
+  plat::Component* WaitingButton(plat::World& world) const;
 
  private:
-  // The button the game waits for now, if any, or the rectangle an open
-  // tutorial waits for a tap in.
-  plat::Component* WaitingButton(plat::World& world) const;
   // Taps buttons; true while it is busy with one (no racing then).
   bool PressButtons(plat::World& world, plat::InputState& input);
   // A new level: what was read of the last course is dropped.

@@ -1,6 +1,8 @@
 #include "platform/audio/audio_device.h"
 
+#ifndef __EMSCRIPTEN__
 #include <SDL2/SDL.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -14,8 +16,11 @@
 
 namespace plat {
 namespace {
+#ifndef __EMSCRIPTEN__
 constexpr int kDeviceFrames = 1024;  // about 23 ms at 44.1 kHz
+#endif
 constexpr double kRingSeconds = 0.25;
+#ifndef __EMSCRIPTEN__
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 void Silent(const char*, int, const char*, int, const char*, ...) {}
@@ -40,11 +45,24 @@ void Callback(void* user, Uint8* stream, int bytes) {
   static_cast<AudioDevice*>(user)->Fill(reinterpret_cast<std::int16_t*>(stream),
                                         bytes / static_cast<int>(sizeof(std::int16_t)));
 }
+#endif
 }  // namespace
 
 AudioDevice::AudioDevice(int sampleRate)
     : ring_(static_cast<std::size_t>(kRingSeconds * sampleRate) * Mixer::kChannels) {}
 
+#ifdef __EMSCRIPTEN__
+// Emscripten's SDL2 port is a download, which this build has not; the mixer
+// runs the same in the browser, only with no device behind it.
+std::unique_ptr<AudioDevice> AudioDevice::Open(int) {
+  Log::Info("no audio device in the browser build yet; the game runs silently");
+  return nullptr;
+}
+
+AudioDevice::~AudioDevice() = default;
+
+void AudioDevice::SetPaused(bool) {}
+#else
 std::unique_ptr<AudioDevice> AudioDevice::Open(int sampleRate) {
   // SDL's own messages stay out of the game's log.
   SDL_LogSetPriority(SDL_LOG_CATEGORY_AUDIO, SDL_LOG_PRIORITY_CRITICAL);
@@ -81,11 +99,6 @@ AudioDevice::~AudioDevice() {
   }
 }
 
-void AudioDevice::Write(const std::int16_t* samples, int frames) {
-  // A full ring (the device fell behind) drops the newest: latency stays bounded.
-  ring_.Push(samples, static_cast<std::size_t>(frames) * Mixer::kChannels);
-}
-
 void AudioDevice::SetPaused(bool paused) {
   if (!device_) return;
   SDL_LockAudioDevice(device_);
@@ -93,6 +106,12 @@ void AudioDevice::SetPaused(bool paused) {
   waiting_ = true;
   SDL_UnlockAudioDevice(device_);
   SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+#endif
+
+void AudioDevice::Write(const std::int16_t* samples, int frames) {
+  // A full ring (the device fell behind) drops the newest: latency stays bounded.
+  ring_.Push(samples, static_cast<std::size_t>(frames) * Mixer::kChannels);
 }
 
 void AudioDevice::Fill(std::int16_t* out, int samples) {

@@ -5,7 +5,7 @@
 // sources that are gone or were not drawn for a while are dropped. Needs a
 // current context.
 
-#include <epoxy/gl.h>
+#include "platform/gfx/gl_api.h"
 
 #include <cstdint>
 #include <unordered_map>

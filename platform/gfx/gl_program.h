@@ -3,7 +3,7 @@
 // locations the renderer and the overlays set (-1 where a shader has none).
 // Needs a current context.
 
-#include <epoxy/gl.h>
+#include "platform/gfx/gl_api.h"
 
 #include <string>
 

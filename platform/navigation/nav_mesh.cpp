@@ -1,8 +1,10 @@
 #include "platform/navigation/nav_mesh.h"
 
+#ifndef __EMSCRIPTEN__
 #include <DetourCommon.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
+#endif
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include "platform/navigation/navigation_settings.h"
 
 namespace plat {
+#ifndef __EMSCRIPTEN__
 namespace {
 
 constexpr int kMaxQueryNodes = 2048;
@@ -54,6 +57,9 @@ NavMesh::Impl::~Impl() {
   dtFreeNavMeshQuery(query);
   dtFreeNavMesh(mesh);
 }
+#else
+NavMesh::Impl::~Impl() = default;
+#endif
 
 void NavMeshGeometry::AddBox(const Mat4& m, Vec3 center, Vec3 size) {
   Vec3 h = size * 0.5f;
@@ -97,6 +103,7 @@ void NavMeshGeometry::AddTriangles(const Mat4& m, const std::vector<Vec3>& verts
 NavMesh::NavMesh() : impl_(std::make_unique<Impl>()) {}
 NavMesh::~NavMesh() = default;
 
+#ifndef __EMSCRIPTEN__
 std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshGeometry& g, const NavMeshSettings& s,
                                         std::string* error) {
   if (!ValidSettings(s, error)) return nullptr;
@@ -258,6 +265,15 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshGeometry& g, const NavMeshS
   }
   return out;
 }
+#else
+// Debian serves no Recast source to build for the browser: no mesh is made
+// there, so agents stay unplaced and opponents keep to their lane.
+std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshGeometry&, const NavMeshSettings&,
+                                        std::string* error) {
+  if (error) *error = "the browser build has no navigation meshes yet";
+  return nullptr;
+}
+#endif
 
 int NavMesh::PolygonCount() const {
   return impl_->polygons;
@@ -269,6 +285,7 @@ Vec3 NavMesh::BoundsMax() const {
   return {impl_->bmax[0], impl_->bmax[1], impl_->bmax[2]};
 }
 
+#ifndef __EMSCRIPTEN__
 std::optional<Vec3> NavMesh::FindNearest(Vec3 p, Vec3 ext) const {
   if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return std::nullopt;
   dtPolyRef ref = 0;
@@ -300,5 +317,14 @@ std::optional<float> NavMesh::PathLength(Vec3 from, Vec3 to, Vec3 ext) const {
   for (int i = 1; i < nc; ++i) length += dtVdist(&corners[(i - 1) * 3], &corners[i * 3]);
   return length;
 }
+#else
+std::optional<Vec3> NavMesh::FindNearest(Vec3, Vec3) const {
+  return std::nullopt;
+}
+
+std::optional<float> NavMesh::PathLength(Vec3, Vec3, Vec3) const {
+  return std::nullopt;
+}
+#endif
 
 }  // namespace plat

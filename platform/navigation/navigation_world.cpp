@@ -1,7 +1,9 @@
 #include "platform/navigation/navigation_world.h"
 
+#ifndef __EMSCRIPTEN__
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +18,7 @@
 #include "platform/navigation/navigation_settings.h"
 
 namespace plat {
+#ifndef __EMSCRIPTEN__
 namespace {
 
 // Obstacles follow their objects: they turn and speed up at once.
@@ -57,6 +60,11 @@ struct NavigationWorld::Crowd {
   dtCrowd* crowd = nullptr;
   ~Crowd() { dtFreeCrowd(crowd); }
 };
+#else
+// No Detour in the browser build yet: no crowd is ever made (no mesh is
+// built there), so every agent stays unplaced.
+struct NavigationWorld::Crowd {};
+#endif
 
 NavigationWorld::NavigationWorld(World& world) : world_(world) {}
 NavigationWorld::~NavigationWorld() {
@@ -80,6 +88,7 @@ void NavigationWorld::SetMesh(std::unique_ptr<NavMesh> mesh,
   owner_ = owner;
   if (!mesh_ || !settings_) return;
   meshErrorReported_ = false;
+#ifndef __EMSCRIPTEN__
   auto c = std::make_unique<Crowd>();
   c->crowd = dtAllocCrowd();
   if (!c->crowd ||
@@ -101,6 +110,9 @@ void NavigationWorld::SetMesh(std::unique_ptr<NavMesh> mesh,
   f->setIncludeFlags(kNavWalkableFlag);
   f->setExcludeFlags(0);
   crowd_ = std::move(c);
+#else
+  throw Error("the browser build has no navigation crowd yet");
+#endif
   PlaceAgents();
 }
 
@@ -136,6 +148,7 @@ void NavigationWorld::Remove(NavMeshObstacle& o) {
   std::erase(obstacles_, &o);
 }
 
+#ifndef __EMSCRIPTEN__
 int NavigationWorld::Place(Vec3 position, const NavAgentParams& p, bool obstacle) {
   if (!crowd_) return -1;
   std::optional<Vec3> at = FindNearest(position);
@@ -209,6 +222,29 @@ int NavigationWorld::CrowdAgentCount() const {
     if (crowd_->crowd->getAgent(i)->active) ++n;
   return n;
 }
+#else
+int NavigationWorld::Place(Vec3, const NavAgentParams&, bool) {
+  return -1;
+}
+void NavigationWorld::Release(int) {}
+void NavigationWorld::SetParams(int, const NavAgentParams&) {}
+bool NavigationWorld::RequestTarget(int, Vec3) {
+  return false;
+}
+void NavigationWorld::ResetTarget(int) {}
+bool NavigationWorld::Teleport(int, Vec3, Vec3) {
+  return false;
+}
+Vec3 NavigationWorld::SlotPosition(int) const {
+  return Vec3(0.0f);
+}
+Vec3 NavigationWorld::SlotVelocity(int) const {
+  return Vec3(0.0f);
+}
+int NavigationWorld::CrowdAgentCount() const {
+  return 0;
+}
+#endif
 
 void NavigationWorld::PlaceAgents() {
   for (NavMeshAgent* a : std::vector<NavMeshAgent*>(agents_))
@@ -221,7 +257,9 @@ void NavigationWorld::SyncObstacles(float dt) {
 
 void NavigationWorld::Step(float dt) {
   if (!crowd_ || !(dt > 0)) return;
+#ifndef __EMSCRIPTEN__
   crowd_->crowd->update(dt, nullptr);
+#endif
 }
 
 void NavigationWorld::PreUpdate() {

@@ -1,6 +1,8 @@
 #include "platform/net/http.h"
 
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -33,6 +35,7 @@ bool HasLineBreakOrNul(std::string_view s) {
   return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
 
+#ifndef __EMSCRIPTEN__
 struct Transfer {
   HttpRequestId id = 0;
   HttpRequest request;
@@ -62,6 +65,12 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* use
 long Millis(double seconds) {
   return seconds > 0 ? static_cast<long>(seconds * 1000 + 0.5) : 0;
 }
+#else
+struct Transfer {
+  HttpRequestId id = 0;
+  HttpRequest request;
+};
+#endif
 
 }  // namespace
 
@@ -125,6 +134,7 @@ std::string UrlHost(std::string_view url) {
 
 // The worker thread and what it shares with the owner. Everything under
 // `mutex` is touched by both; the rest only by the worker.
+#ifndef __EMSCRIPTEN__
 struct HttpClient::Worker {
   CURLM* multi = nullptr;
   std::thread thread;
@@ -296,6 +306,25 @@ struct HttpClient::Worker {
     }
   }
 };
+#else
+// The browser build has no libcurl (a port to emscripten's fetch is still to
+// come): every request that passes the checks is refused, so callers take
+// their offline path (analytics keeps only its events file).
+struct HttpClient::Worker {
+  std::mutex mutex;  // Send and Poll share `done` as on the desktop
+  std::vector<std::pair<HttpRequestId, HttpResponse>> done;
+
+  void Submit(std::unique_ptr<Transfer> t) {
+    HttpResponse r;
+    r.error = HttpError::Refused;
+    r.message = "no network in the browser build";
+    std::lock_guard lock(mutex);
+    done.emplace_back(t->id, std::move(r));
+  }
+  void CancelTransfer(HttpRequestId) {}
+  void Stop(std::chrono::milliseconds) {}
+};
+#endif
 
 HttpClient::HttpClient() : worker_(std::make_unique<Worker>()) {}
 
@@ -336,7 +365,10 @@ int HttpClient::Poll() {
     done.swap(worker_->done);
   }
   int ran = 0;
-  for (auto& [id, response] : done) {
+  for (auto& entry : done) {
+    // Not a structured binding: clang 14 (emscripten's) cannot capture one.
+    HttpRequestId id = entry.first;
+    const HttpResponse& response = entry.second;
     auto it =
         std::find_if(callbacks_.begin(), callbacks_.end(), [&](auto& c) { return c.first == id; });
     if (it == callbacks_.end()) continue;  // cancelled

@@ -13,6 +13,7 @@
 #include <emscripten/html5.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -28,6 +29,7 @@
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/gfx/gl_renderer.h"
+#include "platform/gfx/stats_overlay.h"
 #include "platform/gfx/ui_overlay.h"
 #include "platform/gfx/web_canvas.h"
 #include "platform/input/input.h"
@@ -36,6 +38,9 @@
 #include "platform/prefs/prefs.h"
 #include "platform/render/primitives.h"
 #include "platform/scene/loader.h"
+#include "platform/screen/screen.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
 
 namespace {
@@ -50,6 +55,7 @@ struct WebGame {
   plat::World world;
   std::unique_ptr<plat::WebInput> pointer;
   std::unique_ptr<plat::UiOverlay> uiOverlay;
+  std::unique_ptr<plat::StatsOverlay> statsOverlay;
   plat::InputSession input;
   brindle_app::Autopilot autopilot;
   long frames = 0;
@@ -67,6 +73,15 @@ void PublishStatus(WebGame& g) {
     player =
         "[" + std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z) + "]";
   }
+  // The button the game waits for, its centre in page fractions from the top left.
+  std::string button = "null";
+  if (plat::Component* b = g.autopilot.WaitingButton(g.world))
+    if (auto* rect = b->GetComponent<plat::RectTransform>()) {
+      plat::Vec2 c = rect->GetScreenRect().Center();
+      float w = static_cast<float>(std::max(1, plat::Screen::Width()));
+      float h = static_cast<float>(std::max(1, plat::Screen::Height()));
+      button = "[" + std::to_string(c.x / w) + "," + std::to_string(1.0f - c.y / h) + "]";
+    }
   std::string line = "{\"frames\":" + std::to_string(g.frames) +
                      ",\"frameMs\":" + std::to_string(g.frameMs) +
                      ",\"renderMs\":" + std::to_string(g.renderer->Stats().cpuMs) +
@@ -75,7 +90,7 @@ void PublishStatus(WebGame& g) {
                      ",\"width\":" + std::to_string(g.canvas->DrawableWidth()) +
                      ",\"height\":" + std::to_string(g.canvas->DrawableHeight()) +
                      ",\"errors\":" + std::to_string(g.world.ErrorCount()) +
-                     ",\"player\":" + player + ",\"summary\":" + plat::Summary::Line() + "}";
+                     ",\"player\":" + player + ",\"button\":" + button + ",\"summary\":" + plat::Summary::Line() + "}";
   EM_ASM({ Module.brindleStatus = UTF8ToString($0); }, line.c_str());
 }
 
@@ -148,6 +163,8 @@ int main(int argc, char** argv) {
     plat::Ui().SetDrawing(true);
     game->uiOverlay =
         std::make_unique<plat::UiOverlay>(*game->renderer, *plat::Ui().Drawer(), /*gles=*/true);
+    game->statsOverlay =
+        std::make_unique<plat::StatsOverlay>(plat::AssetDatabase::Resolve("shaders"), /*gles=*/true);
     if (!opt.inputFile.empty()) game->input.Play(opt.inputFile);
   } catch (const plat::ContentError& e) {
     for (auto& m : e.Errors()) Fail(m);
@@ -160,7 +177,7 @@ int main(int argc, char** argv) {
   game->pointer->Listen(game->canvas->Selector());
   WebGame* g = game.get();
   game->renderer->AddOverlay([g](int w, int h) {
-    if (g->opt.stats) plat::DrawStatsBars(g->renderer->Stats(), g->frameMs, w, h);
+    if (g->opt.stats) g->statsOverlay->Draw(*g->renderer, g->frameMs, w, h);
   });
   game->last = Clock::now();
   // The page lives as long as the game: the loop keeps it, main returns
