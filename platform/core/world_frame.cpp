@@ -37,11 +37,11 @@ void Time::SetTimeScale(float s) {
 std::uint64_t Time::FrameCount() { return World::Get().GetClock().frameCount; }
 
 void World::RunPhase(std::uint32_t phase, void (Component::*fn)(), const char* moment) {
-  auto& list = phaseLists_[phase];
+  auto& list = phaseLists_[phase].items;
   std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = list[i];
-    if (c->destroyed_ || !c->started_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
+    if (!c || c->destroyed_ || !c->started_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
     SafeCall(c, moment, [&] { (c->*fn)(); });
   }
 }
