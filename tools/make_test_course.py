@@ -292,10 +292,34 @@ def write(name, file, objects):
         f.write("\n")
 
 
+# Benchmark-only scenes: the test course laid three times end to end (the
+# same racing, three times the objects), and the test course with sixteen
+# opponents (seventeen racers scraping at once).
+TEST_COURSE_LENGTH = 156.0
+
+
+def tripled():
+    def shifted(spans):
+        return [(z0 + k * TEST_COURSE_LENGTH, z1 + k * TEST_COURSE_LENGTH) for k in range(3) for z0, z1 in spans]
+    far = 2 * TEST_COURSE_LENGTH
+    return variant(roads=shifted(COURSE["roads"]), surfaces=shifted(COURSE["surfaces"]),
+                   finish_z=COURSE["finish_z"] + far, unroll_target_z=COURSE["unroll_target_z"] + far)
+
+
+def crowded():
+    return dict(COURSE, opponents=[(x, z + 1.5 * k) for k in range(4) for x, z in COURSE["opponents"]])
+
+
+BENCH_SCENES = [("BenchLongCourse", "bench_long_course.json", tripled),
+                ("BenchCrowdedCourse", "bench_crowded_course.json", crowded)]
+
+
 def main():
     write("TestCourse", "test_course.json", course(COURSE))
     for name, file, c, settings in LEVELS:
         write(name, file, course(c, settings))
+    for name, file, make in BENCH_SCENES:
+        write(name, file, course(make()))
 
 
 if __name__ == "__main__":
