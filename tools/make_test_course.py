@@ -597,6 +597,8 @@ def main(argv=None):
                 f.write("\n")
             return 0
         write("TestCourse", "test_course.json", course(COURSE))
+        for name, file, make in BENCH_SCENES:
+            write(name, file, course(make()))
         for n, seed in enumerate(LEVEL_SEEDS):
             write_level(n, seed)
         write_build_list(LEVEL_COUNT)
@@ -604,6 +606,31 @@ def main(argv=None):
         print(f"make_test_course: {e}", file=sys.stderr)
         return 2
     return 0
+
+# Benchmark-only scenes: the test course laid three times end to end (the
+# same racing, three times the objects), and the test course with sixteen
+# opponents (seventeen racers scraping at once).
+TEST_COURSE_LENGTH = 156.0
+
+
+def tripled():
+    def shifted(spans):
+        return [(z0 + k * TEST_COURSE_LENGTH, z1 + k * TEST_COURSE_LENGTH) for k in range(3) for z0, z1 in spans]
+    far = 2 * TEST_COURSE_LENGTH
+    c = {k: v for k, v in COURSE.items() if k != "regions"}  # regions follow the layout
+    c.update(roads=shifted(COURSE["roads"]), surfaces=shifted(COURSE["surfaces"]),
+             finish_z=COURSE["finish_z"] + far, unroll_target_z=COURSE["unroll_target_z"] + far)
+    return c
+
+
+def crowded():
+    return dict(COURSE, opponents=[(x, z + 1.5 * k) for k in range(4) for x, z in COURSE["opponents"]])
+
+
+BENCH_SCENES = [("BenchLongCourse", "bench_long_course.json", tripled),
+                ("BenchCrowdedCourse", "bench_crowded_course.json", crowded)]
+
+
 
 
 if __name__ == "__main__":

@@ -115,6 +115,7 @@ void Autopilot::ForgetCourse() {
   roads_.clear();
   courseFound_ = false;
   target_ = nullptr;
+  racer_ = nullptr;
   lane_ = 0;
   cooldownFrames_ = 0;
   releasedFrames_ = 0;
@@ -194,12 +195,17 @@ void Autopilot::Feed(World& world, InputState& input) {
     ForgetCourse();
   }
   if (PressButtons(world, input)) return;
-  Object* racer = world.FindWithTag(Tags::Player);
-  if (!racer) return;
-  auto* pc = racer->GetComponent<PlayerController>();
+  PlayerController* pc = racer_.Get();
+  if (!pc || !pc->Obj().ActiveInHierarchy() || !pc->Obj().CompareTag(Tags::Player)) {
+    Object* found = world.FindWithTag(Tags::Player);
+    racer_ = found ? found->GetComponent<PlayerController>() : nullptr;
+    pc = racer_.Get();
+    if (!pc) return;
+  }
+  Object* racer = &pc->Obj();
   auto* sf = racer->GetComponent<SuccessFail>();
   auto* move = racer->GetComponent<PlayerMovementController>();
-  if (!pc || !sf || !move) return;
+  if (!sf || !move) return;
   if (cooldownFrames_ > 0) --cooldownFrames_;
 
   if (!held_) {

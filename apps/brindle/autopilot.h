@@ -57,6 +57,8 @@ class Autopilot {
   std::vector<std::pair<float, float>> roads_;
   bool courseFound_ = false;
   plat::Ref<tulvane::brindle::PlayerController> target_;
+  // The user's racer, found by tag once per course rather than every frame.
+  plat::Ref<tulvane::brindle::PlayerController> racer_;
   int frame_ = 0;
   bool held_ = false;
   float pressX_ = 0;

@@ -92,6 +92,10 @@ class Component : public Reflected {
   Handle handle_{};
   std::uint64_t serial_ = 0;  // creation order
   std::uint32_t phases_ = 0;
+  // Where the world keeps it, so that removal is by position.
+  std::uint32_t phaseSlot_[3] = {};
+  std::uint32_t typeList_ = 0;
+  std::uint32_t typeSlot_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

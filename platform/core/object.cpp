@@ -8,6 +8,12 @@ Object::Object(World& world, std::string name) : world_(&world), name_(std::move
 
 Object::~Object() = default;
 
+void Object::SetTag(std::string t) {
+  if (t == tag_) return;
+  if (!destroyed_) world_->Retag(*this, tag_, t);
+  tag_ = std::move(t);
+}
+
 void Object::SetLayer(int layer) {
   if (layer < 0 || layer > 31) throw Error("layer " + std::to_string(layer) + " of '" + Path() + "' is not in 0..31");
   layer_ = layer;

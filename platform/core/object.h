@@ -42,7 +42,7 @@ class Object {
   const std::string& Name() const { return name_; }
   void SetName(std::string n) { name_ = std::move(n); }
   const std::string& Tag() const { return tag_; }
-  void SetTag(std::string t) { tag_ = std::move(t); }
+  void SetTag(std::string t);
   bool CompareTag(std::string_view t) const { return tag_ == t; }
   int Layer() const { return layer_; }
   // 0 to 31; other values are refused.
@@ -133,6 +133,7 @@ class Object {
   World* world_;
   Scene* scene_ = nullptr;
   Handle handle_{};
+  std::size_t slot_ = 0;  // position in the world's object list
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;

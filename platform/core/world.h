@@ -104,7 +104,7 @@ class World {
   Object* Find(std::string_view name) const;
   // Depth first in scene order; the visitor returns false to stop.
   void VisitObjects(bool includeInactive, const std::function<bool(Object&)>& visit) const;
-  std::size_t ObjectCount() const { return objects_.size(); }
+  std::size_t ObjectCount() const { return objects_.size() - objectHoles_; }
 
   // --- Time and the frame ----------------------------------------------
   Clock& GetClock() { return clock_; }
@@ -279,8 +279,26 @@ class World {
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* activeScene_ = nullptr;
   Scene* survivors_ = nullptr;
-  std::vector<Component*> phaseLists_[3];
-  std::vector<std::pair<const TypeInfo*, std::vector<Component*>>> byType_;
+  // Removal leaves a hole (null) in place, so creation order holds without
+  // scanning; a list is compacted once half of it is holes.
+  std::size_t objectHoles_ = 0;
+  struct SlotList {
+    std::vector<Component*> items;
+    std::size_t holes = 0;
+  };
+  struct TypeList {
+    const TypeInfo* type;
+    SlotList list;
+  };
+  SlotList phaseLists_[3];
+  std::vector<TypeList> byType_;
+  void RemoveFromLists(Component& c);
+  // Tagged objects per tag, so that tag queries need not walk the scenes.
+  std::vector<std::pair<std::string, std::vector<Object*>>> tagged_;
+  void Retag(Object& o, const std::string& from, const std::string& to);
+  const std::vector<Object*>* TaggedWith(std::string_view tag) const;
+  std::vector<Object*> LiveTagged(std::string_view tag) const;
+  void CompactLists();
   std::vector<Component*> pendingStart_;
   std::vector<Component*> batch_;
   int batchDepth_ = 0;

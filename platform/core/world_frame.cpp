@@ -60,8 +60,13 @@ void World::ShuffledOrder(const std::vector<Component*>& list, std::size_t n) {
   shuffleKeys_.resize(n);
   shuffleOrder_.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
-    Handle h = list[i]->handle_;
-    shuffleKeys_[i] = Mix(shuffleSeed_ ^ ((static_cast<std::uint64_t>(h.index) << 32) | h.generation));
+    // A hole left by a removed component sorts last and is skipped.
+    if (!list[i]) {
+      shuffleKeys_[i] = ~std::uint64_t{0};
+    } else {
+      Handle h = list[i]->handle_;
+      shuffleKeys_[i] = Mix(shuffleSeed_ ^ ((static_cast<std::uint64_t>(h.index) << 32) | h.generation));
+    }
     shuffleOrder_[i] = static_cast<std::uint32_t>(i);
   }
   std::sort(shuffleOrder_.begin(), shuffleOrder_.end(), [&](std::uint32_t a, std::uint32_t b) {
@@ -70,12 +75,12 @@ void World::ShuffledOrder(const std::vector<Component*>& list, std::size_t n) {
 }
 
 void World::RunPhase(std::uint32_t phase, void (Component::*fn)(), const char* moment) {
-  auto& list = phaseLists_[phase];
+  auto& list = phaseLists_[phase].items;
   std::size_t n = list.size();
   if (shuffle_) ShuffledOrder(list, n);
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = list[shuffle_ ? shuffleOrder_[i] : i];
-    if (c->destroyed_ || !c->started_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
+    if (!c || c->destroyed_ || !c->started_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
     SafeCall(c, moment, [&] { (c->*fn)(); });
   }
 }

@@ -32,16 +32,21 @@ void World::Attach(Object& o, std::unique_ptr<Component> c, std::uint32_t phases
   o.components_.push_back(std::move(c));
   {
     const TypeInfo* t = &raw->Type();
-    auto it = std::find_if(byType_.begin(), byType_.end(), [&](auto& e) { return e.first == t; });
+    auto it = std::find_if(byType_.begin(), byType_.end(), [&](auto& e) { return e.type == t; });
     if (it == byType_.end()) {
-      byType_.emplace_back(t, std::vector<Component*>{});
+      byType_.push_back({t, {}});
       it = byType_.end() - 1;
     }
-    it->second.push_back(raw);
+    raw->typeList_ = static_cast<std::uint32_t>(it - byType_.begin());
+    raw->typeSlot_ = static_cast<std::uint32_t>(it->list.items.size());
+    it->list.items.push_back(raw);
   }
-  if (phases & kPhaseFixedUpdate) phaseLists_[kPhaseIndexFixed].push_back(raw);
-  if (phases & kPhaseUpdate) phaseLists_[kPhaseIndexUpdate].push_back(raw);
-  if (phases & kPhaseLateUpdate) phaseLists_[kPhaseIndexLate].push_back(raw);
+  const std::uint32_t bits[3] = {kPhaseFixedUpdate, kPhaseUpdate, kPhaseLateUpdate};
+  for (int i = 0; i < 3; ++i) {
+    if (!(phases & bits[i])) continue;
+    raw->phaseSlot_[i] = static_cast<std::uint32_t>(phaseLists_[i].items.size());
+    phaseLists_[i].items.push_back(raw);
+  }
   if (batchDepth_ > 0) {
     batch_.push_back(raw);
   } else if (o.ActiveInHierarchy()) {

@@ -15,6 +15,7 @@ Object* World::CreateObject(std::string name, Transform* parent) {
   auto o = std::unique_ptr<Object>(new Object(*this, std::move(name)));
   Object* raw = o.get();
   raw->handle_ = handles_.Create();
+  raw->slot_ = objects_.size();
   objects_.push_back(std::move(o));
   raw->scene_ = activeScene_;
   activeScene_->roots_.push_back(raw);
@@ -127,26 +128,96 @@ void World::VisitObjects(bool includeInactive, const std::function<bool(Object&)
 
 void World::CollectOfType(const TypeInfo& type, bool includeInactive, std::vector<Component*>& out) const {
   std::size_t lists = 0;
-  for (auto& [t, list] : byType_) {
-    if (!t->IsA(type)) continue;
+  for (auto& e : byType_) {
+    if (!e.type->IsA(type)) continue;
     ++lists;
-    for (Component* c : list)
-      if (!c->destroyed_ && (includeInactive || c->object_->ActiveInHierarchy())) out.push_back(c);
+    for (Component* c : e.list.items)
+      if (c && !c->destroyed_ && (includeInactive || c->object_->ActiveInHierarchy())) out.push_back(c);
   }
   // Several concrete types: merge them back into one creation order.
   if (lists > 1) std::sort(out.begin(), out.end(), [](Component* a, Component* b) { return a->serial_ < b->serial_; });
 }
 
+namespace {
+constexpr std::string_view kUntagged = "Untagged";
+
+// The position of an object in the depth-first scene walk, as the path of
+// sibling positions from its scene down; ancestors sort first.
+std::vector<std::size_t> SceneOrderKey(const Object& o, const std::vector<std::unique_ptr<Scene>>& scenes) {
+  std::vector<std::size_t> key;
+  const Transform* t = &o.Tf();
+  while (const Transform* p = t->Parent()) {
+    const auto& ch = p->Children();
+    key.push_back(static_cast<std::size_t>(std::find(ch.begin(), ch.end(), t) - ch.begin()));
+    t = p;
+  }
+  const Object& root = t->Obj();
+  std::size_t si = 0, ri = 0;
+  for (; si < scenes.size(); ++si) {
+    const auto& r = scenes[si]->Roots();
+    auto it = std::find(r.begin(), r.end(), &root);
+    if (it != r.end()) {
+      ri = static_cast<std::size_t>(it - r.begin());
+      break;
+    }
+  }
+  key.push_back(ri);
+  key.push_back(si);
+  std::reverse(key.begin(), key.end());
+  return key;
+}
+}  // namespace
+
+void World::Retag(Object& o, const std::string& from, const std::string& to) {
+  if (from != kUntagged)
+    if (auto* list = const_cast<std::vector<Object*>*>(TaggedWith(from))) {
+      auto it = std::find(list->begin(), list->end(), &o);
+      if (it != list->end()) list->erase(it);
+    }
+  if (to == kUntagged) return;
+  auto it = std::find_if(tagged_.begin(), tagged_.end(), [&](auto& e) { return e.first == to; });
+  if (it == tagged_.end()) {
+    tagged_.emplace_back(to, std::vector<Object*>{});
+    it = tagged_.end() - 1;
+  }
+  it->second.push_back(&o);
+}
+
+const std::vector<Object*>* World::TaggedWith(std::string_view tag) const {
+  for (auto& e : tagged_)
+    if (e.first == tag) return &e.second;
+  return nullptr;
+}
+
+std::vector<Object*> World::LiveTagged(std::string_view tag) const {
+  std::vector<Object*> out;
+  if (const auto* list = TaggedWith(tag))
+    for (Object* o : *list)
+      if (!o->destroyed_ && o->activeInHierarchy_) out.push_back(o);
+  if (out.size() > 1) {
+    std::vector<std::pair<std::vector<std::size_t>, Object*>> keyed;
+    for (Object* o : out) keyed.emplace_back(SceneOrderKey(*o, scenes_), o);
+    std::sort(keyed.begin(), keyed.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = keyed[i].second;
+  }
+  return out;
+}
+
 Object* World::FindWithTag(std::string_view tag) const {
-  Object* found = nullptr;
-  VisitObjects(false, [&](Object& o) {
-    if (o.CompareTag(tag)) found = &o;
-    return found == nullptr;
-  });
-  return found;
+  if (tag == kUntagged) {
+    Object* found = nullptr;
+    VisitObjects(false, [&](Object& o) {
+      if (o.CompareTag(tag)) found = &o;
+      return found == nullptr;
+    });
+    return found;
+  }
+  std::vector<Object*> hits = LiveTagged(tag);
+  return hits.empty() ? nullptr : hits.front();
 }
 
 std::vector<Object*> World::FindObjectsWithTag(std::string_view tag) const {
+  if (tag != kUntagged) return LiveTagged(tag);
   std::vector<Object*> out;
   VisitObjects(false, [&](Object& o) {
     if (o.CompareTag(tag)) out.push_back(&o);
@@ -228,10 +299,9 @@ void World::Flush() {
     for (Object* o : objs)
       for (auto& c : o->components_) finish(c.get());
 
-    for (auto& list : phaseLists_)
-      list.erase(std::remove_if(list.begin(), list.end(), [](Component* c) { return c->destroyed_; }), list.end());
-    for (auto& [type, list] : byType_)
-      list.erase(std::remove_if(list.begin(), list.end(), [](Component* c) { return c->destroyed_; }), list.end());
+    for (Component* c : comps) RemoveFromLists(*c);
+    for (Object* o : objs)
+      for (auto& c : o->components_) RemoveFromLists(*c);
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](Component* c) { return c->destroyed_; }),
                         pendingStart_.end());
     batch_.erase(std::remove_if(batch_.begin(), batch_.end(), [](Component* c) { return c->destroyed_; }), batch_.end());
@@ -254,8 +324,56 @@ void World::Flush() {
         if (it != r.end()) r.erase(it);
       }
     }
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [&](auto& p) { return dead.count(p.get()) > 0; }),
-                   objects_.end());
+    // Freed in the order they were destroyed.
+    for (Object* o : objs) {
+      if (o->tag_ != kUntagged) Retag(*o, o->tag_, std::string(kUntagged));
+      objects_[o->slot_].reset();
+      ++objectHoles_;
+    }
+  }
+  CompactLists();
+}
+
+void World::RemoveFromLists(Component& c) {
+  auto clear = [](SlotList& l, std::uint32_t slot, Component* c) {
+    if (slot < l.items.size() && l.items[slot] == c) {
+      l.items[slot] = nullptr;
+      ++l.holes;
+    }
+  };
+  const std::uint32_t bits[3] = {kPhaseFixedUpdate, kPhaseUpdate, kPhaseLateUpdate};
+  for (int i = 0; i < 3; ++i)
+    if (c.phases_ & bits[i]) clear(phaseLists_[i], c.phaseSlot_[i], &c);
+  if (c.typeList_ < byType_.size()) clear(byType_[c.typeList_].list, c.typeSlot_, &c);
+}
+
+void World::CompactLists() {
+  // Compacting only once half a list is holes keeps removal cheap on
+  // average while the list never grows past twice its live entries.
+  auto due = [](std::size_t holes, std::size_t size) { return holes > 0 && holes * 2 >= size; };
+  auto compact = [&](SlotList& l, auto&& setSlot) {
+    if (!due(l.holes, l.items.size())) return;
+    std::size_t n = 0;
+    for (Component* c : l.items)
+      if (c) {
+        setSlot(*c, static_cast<std::uint32_t>(n));
+        l.items[n++] = c;
+      }
+    l.items.resize(n);
+    l.holes = 0;
+  };
+  for (int i = 0; i < 3; ++i) compact(phaseLists_[i], [i](Component& c, std::uint32_t s) { c.phaseSlot_[i] = s; });
+  for (auto& e : byType_) compact(e.list, [](Component& c, std::uint32_t s) { c.typeSlot_ = s; });
+  if (due(objectHoles_, objects_.size())) {
+    std::size_t n = 0;
+    for (auto& o : objects_)
+      if (o) {
+        o->slot_ = n;
+        if (&objects_[n] != &o) objects_[n] = std::move(o);
+        ++n;
+      }
+    objects_.resize(n);
+    objectHoles_ = 0;
   }
 }
 
