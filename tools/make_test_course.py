@@ -255,6 +255,20 @@ def levels_button():
             "children": [label("Label", "Levels", 34, (0, 0), (1, 1), bold=True)]}
 
 
+def sound_button():
+    """Sound on or off, at the top left, kept across runs. A child of the
+    tap-anywhere button like the level selection's."""
+    return {"name": "Sound Button",
+            "components": [rect((0, 1), (0, 1), (190, 70), (110, -55)),
+                           {"type": "Image", "fields": {"color": [0.25, 0.6, 0.9, 1]}},
+                           {"type": "Button", "fields": {"onClick": [
+                               {"target": {"component": "Start Canvas/StartUI/Sound Button", "type": "SoundButton"},
+                                "method": "Toggle"}]}},
+                           {"type": "SoundButton", "fields": {
+                               "label": {"component": "Start Canvas/StartUI/Sound Button/Label", "type": "Text"}}}],
+            "children": [label("Label", "Sound: on", 30, (0, 0), (1, 1), bold=True)]}
+
+
 def start_screen():
     """The start screen: a tap anywhere starts the race. Its canvas sits under
     every other one, so a button on the screen takes its own taps."""
@@ -272,6 +286,7 @@ def start_screen():
                               label("Tap Label", "Tap to start", 44, (0.5, 0), (0.5, 0), (460, 80), (0, 220),
                                     bold=True),
                               levels_button(),
+                              sound_button(),
                           ]},
                          {"name": "Scene Name", "components": [rect((0, 0), (0, 0), (200, 30), (105, 20)),
                                                                {"type": "GameplayUI"}],
