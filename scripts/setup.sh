@@ -13,7 +13,7 @@ PACKAGES=(
   libbullet-dev librecast-dev libpolyclipping-dev
   libepoxy-dev libsdl2-dev libegl-dev libegl-mesa0 libgl1 libglx-mesa0 libgl1-mesa-dri libgbm1
   libstb-dev libimgui-dev fonts-dejavu-core
-  libsqlite3-dev sqlite3 nettle-dev libcurl4-openssl-dev libcpp-httplib-dev
+  libsqlite3-dev sqlite3 nettle-dev libcurl4-openssl-dev libcpp-httplib-dev openssl
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb
 )
