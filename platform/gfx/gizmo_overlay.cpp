@@ -58,23 +58,9 @@ void GizmoOverlay::Draw(int width, int height) {
   Mat4 proj = glm::perspectiveLH_NO(cam->fieldOfView * kDeg2Rad, aspect, cam->nearClipPlane,
                                     cam->farClipPlane);
   Mat4 viewProjection = proj * cam->WorldToCameraMatrix();
-  Mat4 identity(1);
-  glm::mat3 normal(1);
-  Vec4 white(1);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_BLEND);
-  glDisable(GL_SCISSOR_TEST);
   glViewport(static_cast<int>(r.x), static_cast<int>(r.y), std::max(1, static_cast<int>(r.z)),
              std::max(1, static_cast<int>(r.w)));
-  glUseProgram(p.id);
-  glUniformMatrix4fv(p.model, 1, GL_FALSE, &identity[0][0]);
-  glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-  glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, &normal[0][0]);
-  glUniform4fv(p.color, 1, &white[0]);
-  glBindVertexArray(gpu.vao);
-  glDrawElements(GL_LINES, static_cast<GLsizei>(gpu.indexCount), GL_UNSIGNED_INT, nullptr);
-  glBindVertexArray(0);
+  DrawUnlitOverlay(p, gpu.vao, static_cast<GLsizei>(gpu.indexCount), viewProjection, GL_LINES);
   glViewport(0, 0, width, height);
   renderer_.CountOverlayDraws(1, 0);
 }

@@ -80,4 +80,23 @@ void GlProgram::Release() {
   id = 0;
 }
 
+void DrawUnlitOverlay(const GlProgram& p, GLuint vao, GLsizei indexCount, const Mat4& viewProjection,
+                      GLenum mode) {
+  Mat4 identity(1);
+  glm::mat3 normal(1);
+  Vec4 white(1);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+  glUseProgram(p.id);
+  glUniformMatrix4fv(p.model, 1, GL_FALSE, &identity[0][0]);
+  glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+  glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, &normal[0][0]);
+  glUniform4fv(p.color, 1, &white[0]);
+  glBindVertexArray(vao);
+  glDrawElements(mode, indexCount, GL_UNSIGNED_INT, nullptr);
+  glBindVertexArray(0);
+}
+
 }  // namespace plat

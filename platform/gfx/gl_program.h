@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "platform/core/math.h"
+
 namespace plat {
 
 struct GlProgram {
@@ -21,5 +23,11 @@ struct GlProgram {
   void Load(const std::string& dir, const std::string& vert, const std::string& frag, bool gles);
   void Release();
 };
+
+// Draws an overlay's world- or screen-space geometry (colour per vertex) with
+// an unlit program: no depth test, culling, blending or scissor, an identity
+// model matrix and white tint. The caller sets the viewport.
+void DrawUnlitOverlay(const GlProgram& p, GLuint vao, GLsizei indexCount, const Mat4& viewProjection,
+                      GLenum mode);
 
 }  // namespace plat

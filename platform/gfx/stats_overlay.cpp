@@ -141,22 +141,8 @@ void StatsOverlay::Draw(Renderer& renderer, double frameMs, int width, int heigh
   GpuGeometry& gpu = gl_->cache.Upload(ViewOf(panel_), ++frame_, uploaded);
   GlProgram& p = gl_->program;
   Mat4 toClip = glm::ortho(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f);
-  Mat4 identity(1);
-  glm::mat3 normal(1);
-  Vec4 white(1);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_BLEND);
-  glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
-  glUseProgram(p.id);
-  glUniformMatrix4fv(p.model, 1, GL_FALSE, &identity[0][0]);
-  glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, &toClip[0][0]);
-  glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, &normal[0][0]);
-  glUniform4fv(p.color, 1, &white[0]);
-  glBindVertexArray(gpu.vao);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(gpu.indexCount), GL_UNSIGNED_INT, nullptr);
-  glBindVertexArray(0);
+  DrawUnlitOverlay(p, gpu.vao, static_cast<GLsizei>(gpu.indexCount), toClip, GL_TRIANGLES);
   renderer.CountOverlayDraws(0, static_cast<int>(gpu.indexCount / 3));
 }
 
