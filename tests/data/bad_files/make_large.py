@@ -1,0 +1,54 @@
+#!/usr/bin/env python3
+"""Writes the bad files too large to keep in the repository into OUTDIR.
+
+Each file is named after its row in cases.tsv (<case>.json). Besides the
+large files, the files that cannot be committed at all are made here: a
+FIFO, a folder and a link to /dev/zero.
+"""
+import json
+import os
+import sys
+
+out = sys.argv[1]
+
+
+def write(name, text):
+    with open(os.path.join(out, name), "w") as f:
+        f.write(text)
+
+
+def nested_children(levels):
+    # {"name": "L0", "children": [{"name": "L1", "children": [ ... ]}]}
+    head = "".join('{"name":"L%d","children":[' % i for i in range(levels))
+    return head + '{"name":"Leaf"}' + "]}" * levels
+
+
+def deep_array(depth):
+    return "[" * depth + "]" * depth
+
+
+# A chain of 13,000 nested children, and 8,000 levels, in a scene.
+write("deep_children_13000.json", '{"objects":[' + nested_children(13000) + "]}\n")
+write("deep_levels_8000.json", '{"objects":[' + nested_children(8000) + "]}\n")
+# A 200,000-deep array as a field value, in a scene and in a template.
+write("deep_array_scene.json",
+      '{"objects":[{"name":"A","components":[{"type":"MeshFilter","fields":{"mesh":'
+      + deep_array(200000) + "}}]}]}\n")
+write("deep_array_template.json",
+      '{"asset":"Template","root":{"name":"A","children":' + deep_array(200000) + "}}\n")
+# 130 nested children in one file stay within the JSON depth but not within
+# the hierarchy's.
+write("deep_children_130.json", '{"objects":[' + nested_children(130) + "]}\n")
+# A scene file beyond the size budget (valid JSON: many small objects).
+objs = ",".join('{"name":"O%d"}' % i for i in range(400000))
+write("oversized_scene.json", '{"objects":[' + objs + "]}\n")
+# Too many objects in one flat list.
+objs = ",".join('{"name":"O%d"}' % i for i in range(60000))
+write("too_many_objects.json", '{"objects":[' + objs + "]}\n")
+
+# Files that are not regular files.
+os.mkfifo(os.path.join(out, "fifo_scene.json"))
+os.mkdir(os.path.join(out, "folder_scene.json"))
+os.symlink("/dev/zero", os.path.join(out, "dev_zero_scene.json"))
+os.symlink("/dev/zero", os.path.join(out, "dev_zero_input.json"))
+os.mkfifo(os.path.join(out, "fifo_input.json"))
