@@ -129,29 +129,46 @@ TEST_P(BadContent, NamesTheFileTheObjectAndTheField) {
 INSTANTIATE_TEST_SUITE_P(
     Files, BadContent,
     ::testing::Values(
-        BadCase{"MalformedJson", "{\"scene\": \"X\",\n  \"objects\": [ }", "scenes/bad.json:2:16: malformed JSON"},
+        BadCase{"MalformedJson", "{\"scene\": \"X\",\n  \"objects\": [ }",
+                "scenes/bad.json:2:16: malformed JSON"},
         BadCase{"UnknownComponent", R"({"objects":[{"name":"A","components":[{"type":"Nope"}]}]})",
                 "object 'A': component 'Nope': unknown component type"},
-        BadCase{"UnknownField", R"({"objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Part","fields":{"sped":1}}]}]}]})",
-                "object 'A/B': component 'Part': field 'sped': unknown field of Part"},
-        BadCase{"WrongType", R"({"objects":[{"name":"A","components":[{"type":"Part","fields":{"speed":"fast"}}]}]})",
-                "field 'speed': expected a number, got string"},
-        BadCase{"WrongVector", R"({"objects":[{"name":"A","components":[{"type":"Part","fields":{"offset":[1,2]}}]}]})",
-                "field 'offset': expected an array of 3 numbers"},
-        BadCase{"DanglingObject", R"({"objects":[{"name":"A","components":[{"type":"Part","fields":{"target":{"object":"Ghost"}}}]}]})",
-                "field 'target': dangling reference to object 'Ghost'"},
-        BadCase{"DanglingComponent", R"({"objects":[{"name":"A"},{"name":"B","components":[{"type":"Part","fields":{"buddy":{"component":"A"}}}]}]})",
-                "field 'buddy': dangling reference: object 'A' has no Part"},
+        BadCase{
+            "UnknownField",
+            R"({"objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Part","fields":{"sped":1}}]}]}]})",
+            "object 'A/B': component 'Part': field 'sped': unknown field of Part"},
+        BadCase{
+            "WrongType",
+            R"({"objects":[{"name":"A","components":[{"type":"Part","fields":{"speed":"fast"}}]}]})",
+            "field 'speed': expected a number, got string"},
+        BadCase{
+            "WrongVector",
+            R"({"objects":[{"name":"A","components":[{"type":"Part","fields":{"offset":[1,2]}}]}]})",
+            "field 'offset': expected an array of 3 numbers"},
+        BadCase{
+            "DanglingObject",
+            R"({"objects":[{"name":"A","components":[{"type":"Part","fields":{"target":{"object":"Ghost"}}}]}]})",
+            "field 'target': dangling reference to object 'Ghost'"},
+        BadCase{
+            "DanglingComponent",
+            R"({"objects":[{"name":"A"},{"name":"B","components":[{"type":"Part","fields":{"buddy":{"component":"A"}}}]}]})",
+            "field 'buddy': dangling reference: object 'A' has no Part"},
         BadCase{"MissingTemplate", R"({"objects":[{"template":"templates/none.json","name":"T"}]})",
                 "object 'T': template: templates/none.json: file not found"},
-        BadCase{"MissingAsset", R"({"objects":[{"name":"A","components":[{"type":"Part","fields":{"spawn":"templates/gone.json"}}]}]})",
-                "field 'spawn': dangling reference: templates/gone.json: file not found"},
-        BadCase{"TemplateCycle", R"({"objects":[{"template":"templates/a.json"}]})", "reference cycle between templates"},
-        BadCase{"OverrideEnabledNotBool",
-                R"({"objects":[{"template":"templates/curl.json","name":"C","overrides":{"":{"Part":{"enabled":1}}}}]})",
-                "component 'Part': \"enabled\" must be true or false"},
+        BadCase{
+            "MissingAsset",
+            R"({"objects":[{"name":"A","components":[{"type":"Part","fields":{"spawn":"templates/gone.json"}}]}]})",
+            "field 'spawn': dangling reference: templates/gone.json: file not found"},
+        BadCase{"TemplateCycle", R"({"objects":[{"template":"templates/a.json"}]})",
+                "template 'templates/a.json' instantiates itself: templates/a.json -> "
+                "templates/b.json -> templates/a.json"},
+        BadCase{
+            "OverrideEnabledNotBool",
+            R"({"objects":[{"template":"templates/curl.json","name":"C","overrides":{"":{"Part":{"enabled":1}}}}]})",
+            "component 'Part': \"enabled\" must be true or false"},
         BadCase{"BadLayer", R"({"objects":[{"name":"A","layer":40}]})", "object 'A': layer 40"},
-        BadCase{"UnknownKey", R"({"objects":[{"name":"A","colour":1}]})", "object 'A': unknown key 'colour'"}),
+        BadCase{"UnknownKey", R"({"objects":[{"name":"A","colour":1}]})",
+                "object 'A': unknown key 'colour'"}),
     test_names::ByName());
 
 TEST_F(SceneFiles, CheckReportsEveryErrorOfAFile) {
