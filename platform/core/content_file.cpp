@@ -30,7 +30,7 @@ std::string Problem(const struct stat& st, const std::string& name) {
   if (std::string why = KindProblem(st, name); !why.empty()) return why;
   if (static_cast<std::uintmax_t>(st.st_size) > kMaxContentFileBytes)
     return name + ": " + std::to_string(st.st_size) + " bytes, beyond the " +
-           std::to_string(kMaxContentFileBytes) + " bytes (4 MiB) a content file may hold";
+           std::to_string(kMaxContentFileBytes) + " bytes (" + std::to_string(kMaxContentFileBytes >> 20) + " MiB) a content file may hold";
   return {};
 }
 
@@ -124,8 +124,8 @@ std::optional<std::string> ReadContentFile(const std::string& path, const std::s
   }
   text.resize(got);
   if (got > kMaxContentFileBytes)
-    throw Error(name + ": more than " + std::to_string(kMaxContentFileBytes) +
-                " bytes (4 MiB), the most a content file may hold");
+    throw Error(name + ": more than the " + std::to_string(kMaxContentFileBytes) + " bytes (" +
+                std::to_string(kMaxContentFileBytes >> 20) + " MiB) a content file may hold");
   return text;
 }
 

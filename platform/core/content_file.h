@@ -12,10 +12,11 @@
 
 namespace plat {
 
-// The largest content file read. The longest level is under 100 KB; a
-// 4 MiB JSON document parses in well under a second and its tree stays in
-// the tens of MB, while a file beyond it is a mistake, not a level.
-inline constexpr std::uintmax_t kMaxContentFileBytes = std::uintmax_t{4} << 20;
+// The largest content file read. Authored files are under 100 KB; the
+// largest the game writes itself, a state dump of the longest course after
+// 90 s, is 48 MB, and a dump loads again as a scene. 64 MiB parse in about
+// a second and a third of a GB; a file beyond it is no level.
+inline constexpr std::uintmax_t kMaxContentFileBytes = std::uintmax_t{64} << 20;
 // The deepest JSON nesting read. Content needs a few dozen levels (two per
 // level of objects); the recursive walks over JSON values (copy, dump,
 // comparison, the loader's) stay far from the stack's end at this depth.

@@ -14,10 +14,11 @@ namespace plat {
 class Template;
 
 // The most objects the files of one level (or one template instance) may
-// create. The largest level's files make about 500 (its components add the
-// rest at set-up); 20,000 still load in a fraction of a second, while
-// template expansion gone wrong makes millions.
-inline constexpr std::uint64_t kMaxLevelObjects = 20000;
+// create. The largest level's files make about 500, its components some
+// 16,000 more at set-up, and a state dump of it, which loads as a scene,
+// holds them all (16,814 for the longest course after 90 s); 50,000 load in
+// a few seconds, while template expansion gone wrong makes millions.
+inline constexpr std::uint64_t kMaxLevelObjects = 50000;
 
 struct Expansion {
   std::uint64_t objects = 0;  // saturating

@@ -39,9 +39,11 @@ write("deep_array_template.json",
 # 130 nested children in one file stay within the JSON depth but not within
 # the hierarchy's.
 write("deep_children_130.json", '{"objects":[' + nested_children(130) + "]}\n")
-# A scene file beyond the size budget (valid JSON: many small objects).
-objs = ",".join('{"name":"O%d"}' % i for i in range(400000))
-write("oversized_scene.json", '{"objects":[' + objs + "]}\n")
+# A scene file beyond the size budget of 64 MiB; the size is refused before
+# reading, so the file is sparse (its tail reads as zeros).
+with open(os.path.join(out, "oversized_scene.json"), "w") as f:
+    f.write('{"objects":[')
+    f.truncate((64 << 20) + 1)
 # Too many objects in one flat list.
 objs = ",".join('{"name":"O%d"}' % i for i in range(60000))
 write("too_many_objects.json", '{"objects":[' + objs + "]}\n")

@@ -108,7 +108,7 @@ TEST_F(ContentFiles, RefusesAFileBeyondTheBudgetWithItsSize) {
   std::ofstream(Path("big.json")).close();
   std::filesystem::resize_file(Path("big.json"), kMaxContentFileBytes + 1);
   EXPECT_EQ(ReadMessage(Path("big.json")),
-            "n.json: 4194305 bytes, beyond the 4194304 bytes (4 MiB) a content file may hold");
+            "n.json: 67108865 bytes, beyond the 67108864 bytes (64 MiB) a content file may hold");
   std::filesystem::resize_file(Path("big.json"), kMaxContentFileBytes);
   EXPECT_EQ(ReadContentFile(Path("big.json"), "n.json")->size(), kMaxContentFileBytes);
 }
