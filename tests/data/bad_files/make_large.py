@@ -48,9 +48,22 @@ with open(os.path.join(out, "oversized_scene.json"), "w") as f:
 objs = ",".join('{"name":"O%d"}' % i for i in range(60000))
 write("too_many_objects.json", '{"objects":[' + objs + "]}\n")
 
+# 130 templates, each placing the next: the hierarchy grows a level a template.
+for i in range(130):
+    child = ',"children":[{"template":"%s/chain_%d.json"}]' % (out, i + 1) if i < 129 else ""
+    write("chain_%d.json" % i, '{"asset":"Template","root":{"name":"C%d"%s}}\n' % (i, child))
+write("deep_templates.json", '{"objects":[{"template":"%s/chain_0.json"}]}\n' % out)
+# The same limits hold for input scripts and settings.
+write("deep_array_input.json", '{"events":' + deep_array(200000) + "}\n")
+write("deep_array_settings.json", '{"asset":"CurlMeshGeneratorSettings","fields":{"width":' + deep_array(100000) + "}}\n")
+with open(os.path.join(out, "oversized_input.json"), "w") as f:
+    f.write('{"events":[')
+    f.truncate((64 << 20) + 1)
+
 # Files that are not regular files.
 os.mkfifo(os.path.join(out, "fifo_scene.json"))
 os.mkdir(os.path.join(out, "folder_scene.json"))
 os.symlink("/dev/zero", os.path.join(out, "dev_zero_scene.json"))
 os.symlink("/dev/zero", os.path.join(out, "dev_zero_input.json"))
 os.mkfifo(os.path.join(out, "fifo_input.json"))
+os.mkdir(os.path.join(out, "folder_input.json"))
