@@ -95,6 +95,38 @@ TEST_F(SceneFiles, OverridesSwitchComponentsOffAndOn) {
   EXPECT_TRUE(w.Find("On")->GetComponent<Part>()->Enabled());
 }
 
+// Components instantiate templates while the game runs: those instances
+// are held to the limits the loader holds files to, and a refused one
+// leaves nothing behind.
+TEST_F(SceneFiles, AnInstanceMadeAtRunTimeIsHeldToTheLoadersLimits) {
+  Write("templates/curl.json", kCurl);
+  Write("templates/self.json",
+        R"({"asset":"Template","root":{"name":"S","components":[{"type":"Part","fields":{"spawn":"templates/self.json"}}]}})");
+  std::size_t before = w.ObjectCount();
+  auto message = [](auto&& instantiate) -> std::string {
+    try {
+      instantiate();
+    } catch (const ContentError& e) {
+      return e.what();
+    }
+    return "instantiated";
+  };
+  EXPECT_EQ(message([] { Instantiate(AssetDatabase::Load<Template>("templates/self.json"), nullptr); }),
+            "templates/self.json: template 'templates/self.json' instantiates itself: templates/self.json -> "
+            "templates/self.json");
+  EXPECT_EQ(w.ObjectCount(), before);
+
+  Object* deepest = w.CreateObject("L1");
+  for (int i = 2; i <= kMaxHierarchyDepth; ++i) deepest = w.CreateObject("L" + std::to_string(i), &deepest->Tf());
+  before = w.ObjectCount();
+  EXPECT_EQ(message([&] { Instantiate(AssetDatabase::Load<Template>("templates/curl.json"), &deepest->Tf()); }),
+            "templates/curl.json: an instance under 'L128' would nest objects deeper than 128 levels");
+  EXPECT_EQ(w.ObjectCount(), before);
+  // One level up there is room.
+  EXPECT_NE(Instantiate(AssetDatabase::Load<Template>("templates/curl.json"), deepest->Tf().Parent()), nullptr);
+  EXPECT_EQ(w.ErrorCount(), 0);
+}
+
 struct BadCase {
   const char* name;
   const char* scene;
