@@ -100,8 +100,9 @@ TEST_F(SceneFiles, OverridesSwitchComponentsOffAndOn) {
 // leaves nothing behind.
 TEST_F(SceneFiles, AnInstanceMadeAtRunTimeIsHeldToTheLoadersLimits) {
   Write("templates/curl.json", kCurl);
-  Write("templates/self.json",
-        R"({"asset":"Template","root":{"name":"S","components":[{"type":"Part","fields":{"spawn":"templates/self.json"}}]}})");
+  Write(
+      "templates/self.json",
+      R"({"asset":"Template","root":{"name":"S","components":[{"type":"Part","fields":{"spawn":"templates/self.json"}}]}})");
   std::size_t before = w.ObjectCount();
   auto message = [](auto&& instantiate) -> std::string {
     try {
@@ -111,19 +112,27 @@ TEST_F(SceneFiles, AnInstanceMadeAtRunTimeIsHeldToTheLoadersLimits) {
     }
     return "instantiated";
   };
-  EXPECT_EQ(message([] { Instantiate(AssetDatabase::Load<Template>("templates/self.json"), nullptr); }),
-            "templates/self.json: template 'templates/self.json' instantiates itself: templates/self.json -> "
-            "templates/self.json");
+  EXPECT_EQ(
+      message([] { Instantiate(AssetDatabase::Load<Template>("templates/self.json"), nullptr); }),
+      "templates/self.json: template 'templates/self.json' instantiates itself: "
+      "templates/self.json -> "
+      "templates/self.json");
   EXPECT_EQ(w.ObjectCount(), before);
 
   Object* deepest = w.CreateObject("L1");
-  for (int i = 2; i <= kMaxHierarchyDepth; ++i) deepest = w.CreateObject("L" + std::to_string(i), &deepest->Tf());
+  for (int i = 2; i <= kMaxHierarchyDepth; ++i)
+    deepest = w.CreateObject("L" + std::to_string(i), &deepest->Tf());
   before = w.ObjectCount();
-  EXPECT_EQ(message([&] { Instantiate(AssetDatabase::Load<Template>("templates/curl.json"), &deepest->Tf()); }),
-            "templates/curl.json: an instance under 'L128' would nest objects deeper than 128 levels");
+  EXPECT_EQ(
+      message([&] {
+        Instantiate(AssetDatabase::Load<Template>("templates/curl.json"), &deepest->Tf());
+      }),
+      "templates/curl.json: an instance under 'L128' would nest objects deeper than 128 levels");
   EXPECT_EQ(w.ObjectCount(), before);
   // One level up there is room.
-  EXPECT_NE(Instantiate(AssetDatabase::Load<Template>("templates/curl.json"), deepest->Tf().Parent()), nullptr);
+  EXPECT_NE(
+      Instantiate(AssetDatabase::Load<Template>("templates/curl.json"), deepest->Tf().Parent()),
+      nullptr);
   EXPECT_EQ(w.ErrorCount(), 0);
 }
 
