@@ -30,7 +30,8 @@ std::string Problem(const struct stat& st, const std::string& name) {
   if (std::string why = KindProblem(st, name); !why.empty()) return why;
   if (static_cast<std::uintmax_t>(st.st_size) > kMaxContentFileBytes)
     return name + ": " + std::to_string(st.st_size) + " bytes, beyond the " +
-           std::to_string(kMaxContentFileBytes) + " bytes (" + std::to_string(kMaxContentFileBytes >> 20) + " MiB) a content file may hold";
+           std::to_string(kMaxContentFileBytes) + " bytes (" +
+           std::to_string(kMaxContentFileBytes >> 20) + " MiB) a content file may hold";
   return {};
 }
 
