@@ -41,8 +41,10 @@ class Expander {
     if (cycle.size() || !d.is_object())
       return 0;  // a description that is not an object is the builder's to report
     if (auto t = d.find("template"); t != d.end()) {
+      // In the order the builder meets them: the template's, then the overrides'.
+      std::uint64_t n = t->is_string() ? TemplateAt(t->get<std::string>()) : 0;
       if (auto ov = d.find("overrides"); ov != d.end()) FieldReferences(*ov);
-      return t->is_string() ? TemplateAt(t->get<std::string>()) : 0;
+      return n;
     }
     std::uint64_t n = 1;
     if (auto cs = d.find("components"); cs != d.end() && cs->is_array())
@@ -51,6 +53,20 @@ class Expander {
           if (auto f = c.find("fields"); f != c.end()) FieldReferences(*f);
     if (auto ch = d.find("children"); ch != d.end() && ch->is_array())
       for (const Json& c : *ch) n = Add(n, Description(c));
+    return n;
+  }
+
+  // One instance of `t`: instances made while the game runs hit the cache.
+  std::uint64_t Instance(const Template& t) {
+    if (auto it = done_.byPath.find(t.Path());
+        it != done_.byPath.end() && it->second.tmpl.get() == &t)
+      return it->second.objects;
+    std::uint64_t n = Root(t.Path(), t.root);
+    // Kept when it is the loaded asset (not one made in code), found without loading anything.
+    if (cycle.empty())
+      for (auto& a : AssetDatabase::LoadedOfType(TypeOf<Template>()))
+        if (a.get() == &t)
+          done_.byPath[t.Path()] = {std::static_pointer_cast<const Template>(a), n};
     return n;
   }
 
@@ -124,7 +140,7 @@ Expansion ExpandDescription(const Json& description) {
 Expansion ExpandTemplate(const Template& tmpl) {
   Expander e;
   Expansion x;
-  x.objects = tmpl.Path().empty() ? e.Description(tmpl.root) : e.Root(tmpl.Path(), tmpl.root);
+  x.objects = tmpl.Path().empty() ? e.Description(tmpl.root) : e.Instance(tmpl);
   x.cycle = e.cycle;
   return x;
 }
