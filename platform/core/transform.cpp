@@ -140,6 +140,7 @@ int Transform::Depth() const {
 }
 
 int Transform::Height() const {
+  if (children_.empty()) return 1;  // every new object, on its way under its parent
   // Without recursion: the hierarchy measured may be the one too deep.
   int most = 0;
   std::vector<std::pair<const Transform*, int>> open{{this, 1}};
