@@ -22,7 +22,10 @@
 #include "../autopilot.h"
 #include "../options.h"
 #include "../start_scene.h"
+#include "game/sound/game_sounds.h"
 #include "platform/app/summary.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_device.h"
 #include "platform/core/asset.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -157,6 +160,11 @@ int main(int argc, char** argv) {
     Fail(why);
     return 2;
   }
+  // Sound before the first scene, as on the desktop: Web Audio, started by the first touch.
+  plat::AudioSystem& audio = plat::Audio::Of(game->world);
+  audio.AddSink(plat::AudioDevice::Open(audio.GetMixer().SampleRate()));
+  tulvane::brindle::InstallGameSounds(game->world);
+  if (opt.mute) tulvane::brindle::ForceMute(game->world);
   try {
     game->renderer = plat::CreateGlRenderer(plat::AssetDatabase::Resolve("shaders"), /*gles=*/true);
     brindle_app::LoadStartScene(opt.scene);
