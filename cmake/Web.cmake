@@ -78,6 +78,8 @@ target_link_options(brindle PRIVATE ${WEB_FLAGS}
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web
+  # The net module's requests (platform/net/http.cpp) and the sound (OpenAL on Web Audio).
+  -sFETCH=1 -lopenal
   "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString']"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${DEJAVU_FONT}@/fonts/DejaVuSans.ttf")

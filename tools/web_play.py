@@ -119,6 +119,19 @@ def tap_button(page, status, what):
     return True
 
 
+def tap_through(page, status, what, limit=8):
+    """Taps the buttons the game waits for one after another (the start
+    button, then the tutorial's OK and the targets of its lessons) until
+    none waits; returns the last status and how many were tapped."""
+    taps = 0
+    while taps < limit and (status or {}).get("button"):
+        if not tap_button(page, status, f"{what} ({taps + 1})"):
+            break
+        taps += 1
+        status = page.wait_frames(45)
+    return status, taps
+
+
 def racer(status):
     r = dict((status or {}).get("summary", {}).get("racer", {}))
     r["position"] = (status or {}).get("player")
@@ -163,9 +176,14 @@ def main():
         s = page.wait_frames(1, timeout=120)
         print(f"first frame after {time.time() - t0:.1f} s: {s['width']}x{s['height']}")
         s = page.wait_frames(60)
-        # The start screen waits for a tap on its button.
-        started = tap_button(page, s, "start")
-        s = page.wait_frames(60)
+        # The start screen waits for a tap on its button, the first level's
+        # tutorial for OK and a tap on each lesson's target.
+        audio_state = "(Module.audioContext && Module.audioContext.state) || 'none'"
+        print("sound before the first touch:", page.eval(audio_state))
+        s, taps = tap_through(page, s, "start")
+        started = taps > 0 and not s.get("button")
+        sound = page.eval(audio_state)
+        print("sound after it:", sound)
         print("racer at start:", json.dumps(racer(s)))
 
         # Frame times: the page's animation frame intervals and the game's CPU share.
@@ -217,15 +235,21 @@ def main():
         steered = held["position"][0] > before["position"][0] + 0.1
         print("a drag to the right steered right:", steered)
 
-        # Held to the end of the race: the panel comes up; its button goes on.
+        # Held to the end of the race (a win at the finish or a fall): the
+        # level-end panel comes up; its button goes on.
         page.touch("touchStart", x, y)
         end = time.time() + a.race_seconds
+        last_state = None
         while time.time() < end and not (page.status() or {}).get("button"):
+            st = racer(page.status()).get("state")
+            if st != last_state:
+                print("racer state:", st)
+                last_state = st
             time.sleep(0.5)
         page.touch("touchEnd", 0, 0)
         s = page.wait_frames(30)
         panel = bool(s.get("button"))
-        print(f"the level-end panel came up: {panel}")
+        print(f"the level-end panel came up: {panel}", json.dumps(racer(s)))
         went_on = False
         if panel:
             before_next = s
@@ -246,7 +270,7 @@ def main():
         errors = [c for c in page.console if c[0] in ("error", "exception")]
         print("console errors:", errors if errors else "none")
         print("status errors (the world's error count):", s.get("errors"))
-        return 1 if errors or s.get("errors") or not started or not panel or not went_on or not steered or after.get("throws", 0) < 1 or not resized else 0
+        return 1 if errors or s.get("errors") or sound != "running" or not started or not panel or not went_on or not steered or after.get("throws", 0) < 1 or not resized else 0
     finally:
         os.killpg(browser.pid, signal.SIGTERM)
         browser.wait()

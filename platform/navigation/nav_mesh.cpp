@@ -34,8 +34,8 @@ bool ValidSettings(const NavMeshSettings& s, std::string* error) {
   if (!(s.agentMaxSlope >= 0 && s.agentMaxSlope < 90))
     return Fail(error, "agent slope must be in [0, 90)");
   if (s.vertsPerPoly < 3 || s.vertsPerPoly > kMaxVertsPerPoly)
-    return Fail(
-        error, "vertices per polygon must be in [3, " + std::to_string(kMaxVertsPerPoly) + "]");
+    return Fail(error,
+                "vertices per polygon must be in [3, " + std::to_string(kMaxVertsPerPoly) + "]");
   return true;
 }
 
@@ -321,9 +321,9 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshGeometry& g, const NavMeshS
   std::unique_ptr<NavMesh> out(new NavMesh());
   Impl& im = *out->impl_;
   std::string why;
-  im.handle = webnav::BuildMesh(&g.vertices[0].x, static_cast<int>(g.vertices.size()),
-                                g.triangles.data(), g.TriangleCount(), cfg, &im.polygons, im.bmin,
-                                im.bmax, &why);
+  im.handle =
+      webnav::BuildMesh(&g.vertices[0].x, static_cast<int>(g.vertices.size()), g.triangles.data(),
+                        g.TriangleCount(), cfg, &im.polygons, im.bmin, im.bmax, &why);
   if (!im.handle) {
     if (why.rfind("the walkable geometry gives no polygon", 0) == 0)
       why = fmt::format(

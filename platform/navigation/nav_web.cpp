@@ -353,9 +353,9 @@ int BuildMesh(const float* verts, int nverts, const int* tris, int ntris, const 
                           c.agentHeight,
                           c.agentRadius,
                           c.agentMaxClimb};
-  const int icfg[9] = {c.walkableHeight, c.walkableClimb,   c.walkableRadius,
-                       c.maxEdgeLen,     c.minRegionArea,   c.mergeRegionArea,
-                       c.maxVertsPerPoly, c.width,          c.height};
+  const int icfg[9] = {c.walkableHeight,  c.walkableClimb, c.walkableRadius,
+                       c.maxEdgeLen,      c.minRegionArea, c.mergeRegionArea,
+                       c.maxVertsPerPoly, c.width,         c.height};
   float out[7] = {};
   int h = brindle_nav_build(verts, nverts, tris, ntris, fcfg, icfg, kNavWalkableFlag,
                             kMaxQueryNodes, out);

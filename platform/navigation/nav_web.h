@@ -44,8 +44,8 @@ float PathLength(int mesh, Vec3 from, Vec3 to, Vec3 ext);
 int MakeCrowd(int mesh, int maxAgents, float maxAgentRadius);
 void FreeCrowd(int crowd);
 // A slot, or -1 when the crowd is full.
-int AddAgent(int crowd, Vec3 at, float radius, float height, float maxAcceleration,
-             float maxSpeed, int updateFlags, int avoidanceType);
+int AddAgent(int crowd, Vec3 at, float radius, float height, float maxAcceleration, float maxSpeed,
+             int updateFlags, int avoidanceType);
 void RemoveAgent(int crowd, int slot);
 void UpdateAgent(int crowd, int slot, float radius, float height, float maxAcceleration,
                  float maxSpeed, int updateFlags, int avoidanceType);

@@ -264,8 +264,8 @@ int NavigationWorld::Place(Vec3 position, const NavAgentParams& p, bool obstacle
   std::optional<Vec3> at = FindNearest(position);
   if (!at) return -1;
   AgentParams d = ToDetour(p, obstacle);
-  return webnav::AddAgent(crowd_->handle, *at, d.radius, d.height, d.acceleration, d.speed,
-                          d.flags, d.avoidance);
+  return webnav::AddAgent(crowd_->handle, *at, d.radius, d.height, d.acceleration, d.speed, d.flags,
+                          d.avoidance);
 }
 
 void NavigationWorld::Release(int slot) {
@@ -281,8 +281,7 @@ void NavigationWorld::SetParams(int slot, const NavAgentParams& p) {
 
 bool NavigationWorld::RequestTarget(int slot, Vec3 target) {
   if (!crowd_ || slot < 0) return false;
-  return webnav::RequestTarget(crowd_->mesh, crowd_->handle, slot, target,
-                               settings_->queryExtents);
+  return webnav::RequestTarget(crowd_->mesh, crowd_->handle, slot, target, settings_->queryExtents);
 }
 
 void NavigationWorld::ResetTarget(int slot) {

@@ -85,15 +85,15 @@ void PublishStatus(WebGame& g) {
       float h = static_cast<float>(std::max(1, plat::Screen::Height()));
       button = "[" + std::to_string(c.x / w) + "," + std::to_string(1.0f - c.y / h) + "]";
     }
-  std::string line = "{\"frames\":" + std::to_string(g.frames) +
-                     ",\"frameMs\":" + std::to_string(g.frameMs) +
-                     ",\"renderMs\":" + std::to_string(g.renderer->Stats().cpuMs) +
-                     ",\"statusMs\":" + std::to_string(g.statusMs) +
-                     ",\"drawCalls\":" + std::to_string(g.renderer->Stats().drawCalls) +
-                     ",\"width\":" + std::to_string(g.canvas->DrawableWidth()) +
-                     ",\"height\":" + std::to_string(g.canvas->DrawableHeight()) +
-                     ",\"errors\":" + std::to_string(g.world.ErrorCount()) +
-                     ",\"player\":" + player + ",\"button\":" + button + ",\"summary\":" + plat::Summary::Line() + "}";
+  std::string line =
+      "{\"frames\":" + std::to_string(g.frames) + ",\"frameMs\":" + std::to_string(g.frameMs) +
+      ",\"renderMs\":" + std::to_string(g.renderer->Stats().cpuMs) +
+      ",\"statusMs\":" + std::to_string(g.statusMs) +
+      ",\"drawCalls\":" + std::to_string(g.renderer->Stats().drawCalls) +
+      ",\"width\":" + std::to_string(g.canvas->DrawableWidth()) +
+      ",\"height\":" + std::to_string(g.canvas->DrawableHeight()) +
+      ",\"errors\":" + std::to_string(g.world.ErrorCount()) + ",\"player\":" + player +
+      ",\"button\":" + button + ",\"summary\":" + plat::Summary::Line() + "}";
   EM_ASM({ Module.brindleStatus = UTF8ToString($0); }, line.c_str());
 }
 
@@ -171,8 +171,8 @@ int main(int argc, char** argv) {
     plat::Ui().SetDrawing(true);
     game->uiOverlay =
         std::make_unique<plat::UiOverlay>(*game->renderer, *plat::Ui().Drawer(), /*gles=*/true);
-    game->statsOverlay =
-        std::make_unique<plat::StatsOverlay>(plat::AssetDatabase::Resolve("shaders"), /*gles=*/true);
+    game->statsOverlay = std::make_unique<plat::StatsOverlay>(
+        plat::AssetDatabase::Resolve("shaders"), /*gles=*/true);
     if (!opt.inputFile.empty()) game->input.Play(opt.inputFile);
   } catch (const plat::ContentError& e) {
     for (auto& m : e.Errors()) Fail(m);
