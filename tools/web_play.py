@@ -185,6 +185,14 @@ def main():
         sound = page.eval(audio_state)
         print("sound after it:", sound)
         print("racer at start:", json.dumps(racer(s)))
+        # The opponents' crowd on the level's navigation mesh (Recast in the page).
+        nav = page.eval("""(() => { const N = Module.brindleNav; if (!N) return null;
+            let meshes = 0, agents = 0;
+            for (const o of N.objects.values())
+              if (o.crowd) agents += o.utils.getActiveAgentCount(o.crowd); else ++meshes;
+            return [meshes, agents]; })()""")
+        print("navigation meshes and crowd agents:", nav)
+        navigating = bool(nav) and nav[0] >= 1 and nav[1] >= 1
 
         # Frame times: the page's animation frame intervals and the game's CPU share.
         page.eval("Module.frameIntervals.length = 0; Module.frameCpuMs.length = 0")
@@ -270,7 +278,7 @@ def main():
         errors = [c for c in page.console if c[0] in ("error", "exception")]
         print("console errors:", errors if errors else "none")
         print("status errors (the world's error count):", s.get("errors"))
-        return 1 if errors or s.get("errors") or sound != "running" or not started or not panel or not went_on or not steered or after.get("throws", 0) < 1 or not resized else 0
+        return 1 if errors or s.get("errors") or sound != "running" or not navigating or not started or not panel or not went_on or not steered or after.get("throws", 0) < 1 or not resized else 0
     finally:
         os.killpg(browser.pid, signal.SIGTERM)
         browser.wait()

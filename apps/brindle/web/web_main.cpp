@@ -22,6 +22,7 @@
 #include "../autopilot.h"
 #include "../options.h"
 #include "../start_scene.h"
+#include "foundation/analytics/analytics_settings.h"
 #include "game/sound/game_sounds.h"
 #include "platform/app/summary.h"
 #include "platform/audio/audio.h"
@@ -165,6 +166,10 @@ int main(int argc, char** argv) {
   audio.AddSink(plat::AudioDevice::Open(audio.GetMixer().SampleRate()));
   tulvane::brindle::InstallGameSounds(game->world);
   if (opt.mute) tulvane::brindle::ForceMute(game->world);
+  // Analytics posts through the browser's fetch when given an endpoint.
+  auto& analytics = game->world.Local<tulvane::analytics::KelAnalyticsOptions>();
+  analytics.folder = opt.analyticsFolder;
+  analytics.endpoint = opt.analyticsEndpoint;
   try {
     game->renderer = plat::CreateGlRenderer(plat::AssetDatabase::Resolve("shaders"), /*gles=*/true);
     brindle_app::LoadStartScene(opt.scene);
