@@ -368,6 +368,7 @@ struct HttpClient::Worker {
   // running (a cancel, a shutdown) comes here from inside the close.
   static void Answered(emscripten_fetch_t* f) {
     auto* t = static_cast<Transfer*>(f->userData);
+    if (!t) return;  // answered already; the close below may call again
     Worker& w = *static_cast<Worker*>(t->worker);
     HttpResponse res;
     bool closing = f->status == static_cast<unsigned short>(-1);
@@ -404,6 +405,7 @@ struct HttpClient::Worker {
       std::lock_guard lock(w.mutex);
       w.done.emplace_back(id, std::move(res));
     }
+    f->userData = nullptr;
     if (!closing) emscripten_fetch_close(f);
   }
 

@@ -136,6 +136,10 @@ struct FallPast {
   bool ends;
 };
 
+void PrintTo(const FallPast& p, std::ostream* os) {
+  *os << p.name;
+}
+
 class PastTheWater : public LevelUi, public ::testing::WithParamInterface<FallPast> {};
 
 TEST_P(PastTheWater, AFallBeyondEveryZoneEndsTheLevelOnceFarBelowTheRoad) {
