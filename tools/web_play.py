@@ -132,6 +132,37 @@ def tap_through(page, status, what, limit=8):
     return status, taps
 
 
+def levels_played(status):
+    return (status or {}).get("summary", {}).get("levels") or []
+
+
+def play_to_a_win(page, url, seconds):
+    """The autopilot races until a level is won; the panel's next button is
+    tapped by touch the moment it is usable (the autopilot looks at a button
+    for half a second first), and the next level must be played."""
+    page.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=1,
+              mobile=True)
+    page.call("Page.navigate", url=url.split("?")[0] + "?autopilot")
+    page.wait_frames(1, timeout=120)
+    end = time.time() + seconds
+    won = None
+    while time.time() < end:
+        s = page.status() or {}
+        played = levels_played(s)
+        if won is None and played and played[-1]["result"] == "win" and s.get("button"):
+            won = played[-1]
+            print("won", won["scene"], "in", round(won["seconds"], 1), "s; the panel waits")
+            tap_button(page, s, "next (by touch)")
+        elif won is not None:
+            later = [p for p in played[len(played) - 1:] if p["scene"] != won["scene"]]
+            if later:
+                print("the next level was played:", later[-1]["scene"], later[-1]["result"])
+                return True
+        time.sleep(0.2)
+    print("no win and next level within", seconds, "s; levels played:", levels_played(page.status()))
+    return False
+
+
 def racer(status):
     r = dict((status or {}).get("summary", {}).get("racer", {}))
     r["position"] = (status or {}).get("player")
@@ -145,6 +176,10 @@ def main():
     ap.add_argument("--seconds", type=float, default=6.0, help="how long to watch the frame times")
     ap.add_argument("--race-seconds", type=float, default=120.0,
                     help="how long to wait for the race to end (the level-end panel)")
+    ap.add_argument("--win-seconds", type=float, default=0,
+                    help="then, this long at most: the autopilot races the first level to a win "
+                         "(it plays through the same pointer input); the win's panel is tapped "
+                         "by touch and the next level must start (0: skip)")
     ap.add_argument("--chromium", default=shutil.which("chromium") or "chromium")
     a = ap.parse_args()
 
@@ -275,10 +310,14 @@ def main():
         print(f"turned to {HEIGHT}x{WIDTH} at ratio 3: drawing {turned['width']}x{turned['height']}")
         resized = (turned["width"], turned["height"]) == (round(WIDTH * 0.75) * 2, WIDTH * 2)
 
+        won_on = True
+        if a.win_seconds > 0:
+            won_on = play_to_a_win(page, a.url, a.win_seconds)
+
         errors = [c for c in page.console if c[0] in ("error", "exception")]
         print("console errors:", errors if errors else "none")
         print("status errors (the world's error count):", s.get("errors"))
-        return 1 if errors or s.get("errors") or sound != "running" or not navigating or not started or not panel or not went_on or not steered or after.get("throws", 0) < 1 or not resized else 0
+        return 1 if errors or s.get("errors") or sound != "running" or not navigating or not won_on or not started or not panel or not went_on or not steered or after.get("throws", 0) < 1 or not resized else 0
     finally:
         os.killpg(browser.pid, signal.SIGTERM)
         browser.wait()
