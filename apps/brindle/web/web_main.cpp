@@ -86,15 +86,15 @@ void PublishStatus(WebGame& g) {
       float h = static_cast<float>(std::max(1, plat::Screen::Height()));
       button = "[" + std::to_string(c.x / w) + "," + std::to_string(1.0f - c.y / h) + "]";
     }
-  std::string line =
-      "{\"frames\":" + std::to_string(g.frames) + ",\"frameMs\":" + std::to_string(g.frameMs) +
-      ",\"renderMs\":" + std::to_string(g.renderer->Stats().cpuMs) +
-      ",\"statusMs\":" + std::to_string(g.statusMs) +
-      ",\"drawCalls\":" + std::to_string(g.renderer->Stats().drawCalls) +
-      ",\"width\":" + std::to_string(g.canvas->DrawableWidth()) +
-      ",\"height\":" + std::to_string(g.canvas->DrawableHeight()) +
-      ",\"errors\":" + std::to_string(g.world.ErrorCount()) + ",\"player\":" + player +
-      ",\"button\":" + button + ",\"summary\":" + plat::Summary::Line() + "}";
+  std::string line = "{\"frames\":" + std::to_string(g.frames) +
+                     ",\"frameMs\":" + std::to_string(g.frameMs) +
+                     ",\"renderMs\":" + std::to_string(g.renderer->Stats().cpuMs) +
+                     ",\"statusMs\":" + std::to_string(g.statusMs) +
+                     ",\"drawCalls\":" + std::to_string(g.renderer->Stats().drawCalls) +
+                     ",\"width\":" + std::to_string(g.canvas->DrawableWidth()) +
+                     ",\"height\":" + std::to_string(g.canvas->DrawableHeight()) +
+                     ",\"errors\":" + std::to_string(g.world.ErrorCount()) +
+                     ",\"player\":" + player + ",\"button\":" + button + ",\"summary\":" + plat::Summary::Line() + "}";
   EM_ASM({ Module.brindleStatus = UTF8ToString($0); }, line.c_str());
 }
 
