@@ -4,7 +4,14 @@
 # sources, the libraries of build/web-deps (scripts/web_deps.sh) and
 # Debian's header-only ones, one executable.
 set(BRINDLE_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps" CACHE PATH "Libraries built for the browser")
+set(BRINDLE_WEB_NPM "${CMAKE_SOURCE_DIR}/build/web-npm" CACHE PATH "The npm packages of the browser build")
 set(BRINDLE_WEB_OUT "${CMAKE_BINARY_DIR}/web" CACHE PATH "Where the page and its files go")
+# Recast and Detour as WebAssembly with their JavaScript bindings; the page
+# loads them before the game (platform/navigation/nav_web.h).
+set(RECAST_WEB_DIST "${BRINDLE_WEB_NPM}/node_modules/@recast-navigation/wasm/dist")
+if(NOT EXISTS "${RECAST_WEB_DIST}/recast-navigation.wasm.wasm")
+  message(FATAL_ERROR "no @recast-navigation/wasm in ${BRINDLE_WEB_NPM}: run scripts/web.sh")
+endif()
 if(NOT EXISTS "${BRINDLE_WEB_DEPS}/stamp/bullet")
   message(FATAL_ERROR "no browser libraries in ${BRINDLE_WEB_DEPS}: run scripts/web.sh")
 endif()
@@ -33,6 +40,13 @@ file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/apps/brindle/*.c
 list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX "/platform/gfx/(sdl_window|egl_headless)\\.cpp$")
 list(FILTER WEB_FOUNDATION_SOURCES EXCLUDE REGEX "/foundation/prefs/encrypt_util\\.cpp$")
 list(FILTER WEB_APP_SOURCES EXCLUDE REGEX "/apps/brindle/main\\.cpp$")
+
+# clang 14 crashes splitting these coroutines at -O3 (two different waits
+# in the branches of one if); -O1 compiles them, and they run once a request.
+set_source_files_properties(
+  ${CMAKE_SOURCE_DIR}/foundation/randomuser/kel_local_random_user_controller.cpp
+  ${CMAKE_SOURCE_DIR}/foundation/randomuser/kel_random_user_api_rest_client.cpp
+  PROPERTIES COMPILE_OPTIONS -O1)
 
 # One object library per layer: their objects are all linked, so the
 # components every layer registers from static initialisers are present.
@@ -64,6 +78,8 @@ target_link_options(brindle PRIVATE ${WEB_FLAGS}
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web
+  # The net module's requests (platform/net/http.cpp) and the sound (OpenAL on Web Audio).
+  -sFETCH=1 -lopenal
   "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString']"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${DEJAVU_FONT}@/fonts/DejaVuSans.ttf")
@@ -71,4 +87,5 @@ set_property(TARGET brindle APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/app
 # 3.1.6's own HTML output fails at -O2: the page is ours.
 add_custom_command(TARGET brindle POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/apps/brindle/web/index.html
-          ${BRINDLE_WEB_OUT}/index.html)
+          ${RECAST_WEB_DIST}/recast-navigation.wasm.js ${RECAST_WEB_DIST}/recast-navigation.wasm.wasm
+          ${BRINDLE_WEB_OUT}/)

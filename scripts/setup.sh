@@ -3,7 +3,7 @@
 # Idempotent: when everything is present it only checks and returns.
 #   --web      also the browser build's toolchain (scripts/web.sh): emscripten,
 #              the tools that unpack Debian source packages, tcl for SQLite's
-#              amalgamation
+#              amalgamation, node's npm for the navigation package
 #   --browser  also a browser to play and test the web build in
 set -euo pipefail
 
@@ -17,11 +17,14 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb
 )
-WEB_PACKAGES=(emscripten dpkg-dev tcl xz-utils)
+WEB_PACKAGES=(emscripten nodejs dpkg-dev tcl xz-utils)
 BROWSER_PACKAGES=(chromium python3-websocket brotli)
 for arg in "$@"; do
   case "$arg" in
-    --web) PACKAGES+=("${WEB_PACKAGES[@]}") ;;
+    --web)
+      PACKAGES+=("${WEB_PACKAGES[@]}")
+      # Debian's nodejs leaves npm to a package of its own; other builds of node bring it.
+      command -v npm >/dev/null || PACKAGES+=(npm) ;;
     --browser) PACKAGES+=("${BROWSER_PACKAGES[@]}") ;;
     *) echo "setup: unknown option $arg" >&2; exit 2 ;;
   esac

@@ -155,12 +155,12 @@ main() {
   t0=$(date +%s)
   fetch
   link_headers
-  build_clipper &
-  build_sqlite &
-  build_imgui &
-  build_stb &
+  # One after another, each with JOBS compilers: the machine is shared.
   build_bullet
-  wait
+  build_imgui
+  build_sqlite
+  build_clipper
+  build_stb
   for n in clipper bullet sqlite imgui stb; do
     done_ $n || { echo "web-deps: $n did not build" >&2; exit 1; }
   done

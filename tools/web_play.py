@@ -119,6 +119,50 @@ def tap_button(page, status, what):
     return True
 
 
+def tap_through(page, status, what, limit=8):
+    """Taps the buttons the game waits for one after another (the start
+    button, then the tutorial's OK and the targets of its lessons) until
+    none waits; returns the last status and how many were tapped."""
+    taps = 0
+    while taps < limit and (status or {}).get("button"):
+        if not tap_button(page, status, f"{what} ({taps + 1})"):
+            break
+        taps += 1
+        status = page.wait_frames(45)
+    return status, taps
+
+
+def levels_played(status):
+    return (status or {}).get("summary", {}).get("levels") or []
+
+
+def play_to_a_win(page, url, seconds):
+    """The autopilot races until a level is won; the panel's next button is
+    tapped by touch the moment it is usable (the autopilot looks at a button
+    for half a second first), and the next level must be played."""
+    page.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=1,
+              mobile=True)
+    page.call("Page.navigate", url=url.split("?")[0] + "?autopilot")
+    page.wait_frames(1, timeout=120)
+    end = time.time() + seconds
+    won = None
+    while time.time() < end:
+        s = page.status() or {}
+        played = levels_played(s)
+        if won is None and played and played[-1]["result"] == "win" and s.get("button"):
+            won = played[-1]
+            print("won", won["scene"], "in", round(won["seconds"], 1), "s; the panel waits")
+            tap_button(page, s, "next (by touch)")
+        elif won is not None:
+            later = [p for p in played[len(played) - 1:] if p["scene"] != won["scene"]]
+            if later:
+                print("the next level was played:", later[-1]["scene"], later[-1]["result"])
+                return True
+        time.sleep(0.2)
+    print("no win and next level within", seconds, "s; levels played:", levels_played(page.status()))
+    return False
+
+
 def racer(status):
     r = dict((status or {}).get("summary", {}).get("racer", {}))
     r["position"] = (status or {}).get("player")
@@ -132,6 +176,10 @@ def main():
     ap.add_argument("--seconds", type=float, default=6.0, help="how long to watch the frame times")
     ap.add_argument("--race-seconds", type=float, default=120.0,
                     help="how long to wait for the race to end (the level-end panel)")
+    ap.add_argument("--win-seconds", type=float, default=0,
+                    help="then, this long at most: the autopilot races the first level to a win "
+                         "(it plays through the same pointer input); the win's panel is tapped "
+                         "by touch and the next level must start (0: skip)")
     ap.add_argument("--chromium", default=shutil.which("chromium") or "chromium")
     a = ap.parse_args()
 
@@ -163,10 +211,23 @@ def main():
         s = page.wait_frames(1, timeout=120)
         print(f"first frame after {time.time() - t0:.1f} s: {s['width']}x{s['height']}")
         s = page.wait_frames(60)
-        # The start screen waits for a tap on its button.
-        started = tap_button(page, s, "start")
-        s = page.wait_frames(60)
+        # The start screen waits for a tap on its button, the first level's
+        # tutorial for OK and a tap on each lesson's target.
+        audio_state = "(Module.audioContext && Module.audioContext.state) || 'none'"
+        print("sound before the first touch:", page.eval(audio_state))
+        s, taps = tap_through(page, s, "start")
+        started = taps > 0 and not s.get("button")
+        sound = page.eval(audio_state)
+        print("sound after it:", sound)
         print("racer at start:", json.dumps(racer(s)))
+        # The opponents' crowd on the level's navigation mesh (Recast in the page).
+        nav = page.eval("""(() => { const N = Module.brindleNav; if (!N) return null;
+            let meshes = 0, agents = 0;
+            for (const o of N.objects.values())
+              if (o.crowd) agents += o.utils.getActiveAgentCount(o.crowd); else ++meshes;
+            return [meshes, agents]; })()""")
+        print("navigation meshes and crowd agents:", nav)
+        navigating = bool(nav) and nav[0] >= 1 and nav[1] >= 1
 
         # Frame times: the page's animation frame intervals and the game's CPU share.
         page.eval("Module.frameIntervals.length = 0; Module.frameCpuMs.length = 0")
@@ -217,15 +278,21 @@ def main():
         steered = held["position"][0] > before["position"][0] + 0.1
         print("a drag to the right steered right:", steered)
 
-        # Held to the end of the race: the panel comes up; its button goes on.
+        # Held to the end of the race (a win at the finish or a fall): the
+        # level-end panel comes up; its button goes on.
         page.touch("touchStart", x, y)
         end = time.time() + a.race_seconds
+        last_state = None
         while time.time() < end and not (page.status() or {}).get("button"):
+            st = racer(page.status()).get("state")
+            if st != last_state:
+                print("racer state:", st)
+                last_state = st
             time.sleep(0.5)
         page.touch("touchEnd", 0, 0)
         s = page.wait_frames(30)
         panel = bool(s.get("button"))
-        print(f"the level-end panel came up: {panel}")
+        print(f"the level-end panel came up: {panel}", json.dumps(racer(s)))
         went_on = False
         if panel:
             before_next = s
@@ -243,10 +310,14 @@ def main():
         print(f"turned to {HEIGHT}x{WIDTH} at ratio 3: drawing {turned['width']}x{turned['height']}")
         resized = (turned["width"], turned["height"]) == (round(WIDTH * 0.75) * 2, WIDTH * 2)
 
+        won_on = True
+        if a.win_seconds > 0:
+            won_on = play_to_a_win(page, a.url, a.win_seconds)
+
         errors = [c for c in page.console if c[0] in ("error", "exception")]
         print("console errors:", errors if errors else "none")
         print("status errors (the world's error count):", s.get("errors"))
-        return 1 if errors or s.get("errors") or not started or not panel or not went_on or not steered or after.get("throws", 0) < 1 or not resized else 0
+        return 1 if errors or s.get("errors") or sound != "running" or not navigating or not won_on or not started or not panel or not went_on or not steered or after.get("throws", 0) < 1 or not resized else 0
     finally:
         os.killpg(browser.pid, signal.SIGTERM)
         browser.wait()

@@ -17,13 +17,13 @@ std::string CheckSeconds(const std::string& v) {
   char* end = nullptr;
   double s = std::strtod(v.c_str(), &end);
   if (v.empty() || *end || !std::isfinite(s) || s < 0 || s > kMaxRunSeconds)
-    return "'" + v + "' is not a number of seconds from 0 to " + std::to_string(static_cast<long>(kMaxRunSeconds)) +
-           " (a year)";
+    return "'" + v + "' is not a number of seconds from 0 to " +
+           std::to_string(static_cast<long>(kMaxRunSeconds)) + " (a year)";
   return {};
 }
 
 std::string CheckFrames(const std::string& v) {
-  long n = -1;
+  long long n = -1;
   auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
   if (ec != std::errc() || end != v.data() + v.size() || n < 0 || n > kMaxRunFrames)
     return "'" + v + "' is not a frame count from 0 to " + std::to_string(kMaxRunFrames);
@@ -39,7 +39,9 @@ std::string CheckSeed(const std::string& v) {
 }
 
 std::string CheckOutputPath(const std::string& option, const std::string& path) {
-  auto fault = [&](const std::string& why) { return option + ": cannot write '" + path + "': " + why; };
+  auto fault = [&](const std::string& why) {
+    return option + ": cannot write '" + path + "': " + why;
+  };
   if (path.empty()) return fault("no file named");
   std::error_code ec;
   fs::file_status st = fs::status(path, ec);

@@ -143,6 +143,12 @@ BackgroundSync::~BackgroundSync() {
 }
 
 void BackgroundSync::Request(int fd) {
+#ifdef __EMSCRIPTEN__
+  // The page has no threads, and its files live in memory: the sync is
+  // nothing to wait for.
+  ::fdatasync(fd);
+  return;
+#endif
   int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (copy < 0) {
     ::fdatasync(fd);  // no descriptor to spare: sync here

@@ -43,16 +43,7 @@ void PlayerMovementArtificialInput::Start() {
   const auto& settings = playerMovementController->Settings();
   navAgentMaxSpeed = navAgentSpeedMultiplier * (settings ? settings->Speed() : 0.0f);
   // The level already reported a missing mesh or an agent off it.
-#ifdef __EMSCRIPTEN__
-  // The browser build has no navigation meshes yet: the opponent runs
-  // straight down its lane instead of standing.
-  if (!navAgent->IsOnNavMesh()) {
-    standingStill_ = true;
-    if (playerMovementController) playerMovementController->SetHorizontal(0);
-  }
-#else
   if (!navAgent->IsOnNavMesh()) StandStill();
-#endif
 }
 
 void PlayerMovementArtificialInput::Update() {

@@ -63,6 +63,17 @@ void UIManagement::Start() {
   animator = ModelAnimator(*player);
 }
 
+void UIManagement::Update() {
+  if (!isStarted_ || fellThrough_) return;
+  PlayerController* pc = playerController.Get();
+  if (!pc || pc->Tf().Position().y > kLostBelow) return;
+  auto* sf = pc->GetComponent<SuccessFail>();
+  if (!sf || sf->State() == GameState::Success) return;
+  fellThrough_ = true;
+  if (sf->State() != GameState::Lost) sf->SetState(GameState::Fail);
+  OpenFinishScreen();
+}
+
 void UIManagement::StartButton() {
   if (plat::Object* player = GetWorld().FindWithTag(Tags::Player)) {
     SwitchOn(player->GetComponent<PlayerController>());

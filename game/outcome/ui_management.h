@@ -32,6 +32,12 @@ class UIManagement : public plat::Component {
   static void Declare(plat::TypeBuilder<UIManagement>& t);
 
   void Start() override;
+  // Watches for the user's racer falling past every water zone (off the
+  // side of a course, beyond the zones' width): no trigger ever ends that
+  // level, so the racer is taken as failed once it is this far below the
+  // road and the finish routine starts.
+  void Update() override;
+  static constexpr float kLostBelow = -30.0f;
 
   virtual void StartButton();
   virtual void OpenFinishScreen() { OpenFinishScreen(showUpLatency); }
@@ -48,6 +54,7 @@ class UIManagement : public plat::Component {
 
  private:
   bool isStarted_ = false;
+  bool fellThrough_ = false;
 };
 
 }  // namespace tulvane::brindle

@@ -15,22 +15,10 @@
 #include "platform/navigation/navigation_settings.h"
 
 namespace plat {
-#ifndef __EMSCRIPTEN__
 namespace {
 
-constexpr int kMaxQueryNodes = 2048;
-constexpr int kMaxPathPolys = 256;
-
-// Owners of Recast's intermediate results.
-struct RcFree {
-  void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
-  void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
-  void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
-  void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
-  void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
-};
-template <class T>
-using RcPtr = std::unique_ptr<T, RcFree>;
+// Detour's DT_VERTS_PER_POLYGON, the most a polygon may have.
+constexpr int kMaxVertsPerPoly = 6;
 
 bool Fail(std::string* error, std::string why) {
   if (error) *error = std::move(why);
@@ -45,20 +33,40 @@ bool ValidSettings(const NavMeshSettings& s, std::string* error) {
     return Fail(error, "agent height must be above 0, radius and climb at least 0");
   if (!(s.agentMaxSlope >= 0 && s.agentMaxSlope < 90))
     return Fail(error, "agent slope must be in [0, 90)");
-  if (s.vertsPerPoly < 3 || s.vertsPerPoly > DT_VERTS_PER_POLYGON)
-    return Fail(
-        error, "vertices per polygon must be in [3, " + std::to_string(DT_VERTS_PER_POLYGON) + "]");
+  if (s.vertsPerPoly < 3 || s.vertsPerPoly > kMaxVertsPerPoly)
+    return Fail(error,
+                "vertices per polygon must be in [3, " + std::to_string(kMaxVertsPerPoly) + "]");
   return true;
 }
 
+#ifndef __EMSCRIPTEN__
+static_assert(kMaxVertsPerPoly == DT_VERTS_PER_POLYGON);
+constexpr int kMaxQueryNodes = 2048;
+constexpr int kMaxPathPolys = 256;
+
+// Owners of Recast's intermediate results.
+struct RcFree {
+  void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+  void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+  void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+  void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+  void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
+template <class T>
+using RcPtr = std::unique_ptr<T, RcFree>;
+#endif
+
 }  // namespace
 
+#ifndef __EMSCRIPTEN__
 NavMesh::Impl::~Impl() {
   dtFreeNavMeshQuery(query);
   dtFreeNavMesh(mesh);
 }
 #else
-NavMesh::Impl::~Impl() = default;
+NavMesh::Impl::~Impl() {
+  webnav::FreeMesh(handle);
+}
 #endif
 
 void NavMeshGeometry::AddBox(const Mat4& m, Vec3 center, Vec3 size) {
@@ -266,12 +274,65 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshGeometry& g, const NavMeshS
   return out;
 }
 #else
-// Debian serves no Recast source to build for the browser: no mesh is made
-// there, so agents stay unplaced and opponents keep to their lane.
-std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshGeometry&, const NavMeshSettings&,
+// The same steps on the page's Recast module (nav_web.h).
+std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshGeometry& g, const NavMeshSettings& s,
                                         std::string* error) {
-  if (error) *error = "the browser build has no navigation meshes yet";
-  return nullptr;
+  if (!ValidSettings(s, error)) return nullptr;
+  if (g.Empty()) {
+    Fail(error, "no walkable geometry");
+    return nullptr;
+  }
+  webnav::BuildConfig cfg;
+  cfg.cs = s.cellSize;
+  cfg.ch = s.cellHeight;
+  cfg.walkableSlopeAngle = s.agentMaxSlope;
+  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+  cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
+  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+  cfg.maxEdgeLen = static_cast<int>(s.edgeMaxLength / cfg.cs);
+  cfg.maxSimplificationError = s.edgeMaxError;
+  cfg.minRegionArea = static_cast<int>(s.regionMinSize * s.regionMinSize);
+  cfg.mergeRegionArea = static_cast<int>(s.regionMergeSize * s.regionMergeSize);
+  cfg.maxVertsPerPoly = s.vertsPerPoly;
+  cfg.detailSampleDist = s.detailSampleDistance < 0.9f ? 0 : cfg.cs * s.detailSampleDistance;
+  cfg.detailSampleMaxError = cfg.ch * s.detailSampleMaxError;
+  cfg.agentHeight = s.agentHeight;
+  cfg.agentRadius = s.agentRadius;
+  cfg.agentMaxClimb = s.agentMaxClimb;
+  // Recast's bounds and grid size, as rcCalcBounds and rcCalcGridSize make them.
+  for (int k = 0; k < 3; ++k) {
+    cfg.bmin[k] = INFINITY;
+    cfg.bmax[k] = -INFINITY;
+  }
+  for (const Vec3& v : g.vertices)
+    for (int k = 0; k < 3; ++k) {
+      cfg.bmin[k] = std::min(cfg.bmin[k], v[k]);
+      cfg.bmax[k] = std::max(cfg.bmax[k], v[k]);
+    }
+  cfg.width = static_cast<int>((cfg.bmax[0] - cfg.bmin[0]) / cfg.cs + 0.5f);
+  cfg.height = static_cast<int>((cfg.bmax[2] - cfg.bmin[2]) / cfg.cs + 0.5f);
+  // A level far larger than a course is a mistake, not a mesh to build.
+  if (cfg.width <= 0 || cfg.height <= 0 ||
+      static_cast<long>(cfg.width) * cfg.height > 16'000'000L) {
+    Fail(error, "walkable geometry spans " + std::to_string(cfg.width) + " x " +
+                    std::to_string(cfg.height) + " cells: outside what one mesh holds");
+    return nullptr;
+  }
+  std::unique_ptr<NavMesh> out(new NavMesh());
+  Impl& im = *out->impl_;
+  std::string why;
+  im.handle =
+      webnav::BuildMesh(&g.vertices[0].x, static_cast<int>(g.vertices.size()), g.triangles.data(),
+                        g.TriangleCount(), cfg, &im.polygons, im.bmin, im.bmax, &why);
+  if (!im.handle) {
+    if (why.rfind("the walkable geometry gives no polygon", 0) == 0)
+      why = fmt::format(
+          "the walkable geometry gives no polygon wide enough for an agent of radius {:g}",
+          s.agentRadius);
+    Fail(error, why);
+    return nullptr;
+  }
+  return out;
 }
 #endif
 
@@ -318,12 +379,17 @@ std::optional<float> NavMesh::PathLength(Vec3 from, Vec3 to, Vec3 ext) const {
   return length;
 }
 #else
-std::optional<Vec3> NavMesh::FindNearest(Vec3, Vec3) const {
-  return std::nullopt;
+std::optional<Vec3> NavMesh::FindNearest(Vec3 p, Vec3 ext) const {
+  if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return std::nullopt;
+  Vec3 out;
+  if (!webnav::Nearest(impl_->handle, p, ext, &out)) return std::nullopt;
+  return out;
 }
 
-std::optional<float> NavMesh::PathLength(Vec3, Vec3, Vec3) const {
-  return std::nullopt;
+std::optional<float> NavMesh::PathLength(Vec3 from, Vec3 to, Vec3 ext) const {
+  float length = webnav::PathLength(impl_->handle, from, to, ext);
+  if (!(length >= 0)) return std::nullopt;
+  return length;
 }
 #endif
 

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "platform/core/error.h"
-#include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/navigation/nav_mesh_area.h"
@@ -60,16 +59,6 @@ void NavMeshSurface::Build() {
         static_cast<unsigned>(walkableLayers)));
   std::string why;
   std::unique_ptr<NavMesh> mesh = NavMesh::Build(g, *settings, &why);
-#ifdef __EMSCRIPTEN__
-  if (!mesh) {
-    // Expected there (no Recast in the browser build): said once, not an
-    // error of the level; its agents stay unplaced and quiet.
-    nav.ClearMesh(this);
-    nav.NoteMeshError();
-    Log::Info("no navigation mesh in the browser build; opponents keep to their lanes");
-    return;
-  }
-#endif
   if (!mesh) fail("the navigation mesh could not be built: " + why);
   nav.SetMesh(std::move(mesh), settings, this);
 }

@@ -61,9 +61,40 @@ struct NavigationWorld::Crowd {
   ~Crowd() { dtFreeCrowd(crowd); }
 };
 #else
-// No Detour in the browser build yet: no crowd is ever made (no mesh is
-// built there), so every agent stays unplaced.
-struct NavigationWorld::Crowd {};
+namespace {
+
+// Obstacles follow their objects: they turn and speed up at once.
+constexpr float kObstacleMaxSpeed = 100.0f;
+constexpr float kObstacleAcceleration = 10000.0f;
+
+// Detour's agent parameters as the desktop sets them (ToDetour there).
+struct AgentParams {
+  float radius, height, acceleration, speed;
+  int flags = 0, avoidance = 0;
+};
+
+AgentParams ToDetour(const NavAgentParams& p, bool obstacle) {
+  AgentParams d{std::max(0.0f, p.radius), std::max(0.01f, p.height),
+                obstacle ? kObstacleAcceleration : std::max(0.0f, p.acceleration),
+                obstacle ? kObstacleMaxSpeed : std::max(0.0f, p.speed)};
+  if (!obstacle) {
+    d.flags = webnav::kAnticipateTurns | webnav::kOptimizeVis | webnav::kOptimizeTopo;
+    if (p.obstacleAvoidance > 0) {
+      d.flags |= webnav::kObstacleAvoidance | webnav::kSeparation;
+      d.avoidance = std::clamp(p.obstacleAvoidance, 1, 4) - 1;
+    }
+  }
+  return d;
+}
+
+}  // namespace
+
+// The page's crowd (nav_web.h), over the mesh of `mesh`.
+struct NavigationWorld::Crowd {
+  int handle = 0;
+  int mesh = 0;
+  ~Crowd() { webnav::FreeCrowd(handle); }
+};
 #endif
 
 NavigationWorld::NavigationWorld(World& world) : world_(world) {}
@@ -111,7 +142,12 @@ void NavigationWorld::SetMesh(std::unique_ptr<NavMesh> mesh,
   f->setExcludeFlags(0);
   crowd_ = std::move(c);
 #else
-  throw Error("the browser build has no navigation crowd yet");
+  auto c = std::make_unique<Crowd>();
+  c->mesh = mesh_->Backend().handle;
+  c->handle = webnav::MakeCrowd(c->mesh, std::max(1, settings_->maxAgents),
+                                std::max(0.01f, settings_->maxAgentRadius));
+  if (!c->handle) throw Error("the navigation crowd could not be set up");
+  crowd_ = std::move(c);
 #endif
   PlaceAgents();
 }
@@ -223,26 +259,50 @@ int NavigationWorld::CrowdAgentCount() const {
   return n;
 }
 #else
-int NavigationWorld::Place(Vec3, const NavAgentParams&, bool) {
-  return -1;
+int NavigationWorld::Place(Vec3 position, const NavAgentParams& p, bool obstacle) {
+  if (!crowd_) return -1;
+  std::optional<Vec3> at = FindNearest(position);
+  if (!at) return -1;
+  AgentParams d = ToDetour(p, obstacle);
+  return webnav::AddAgent(crowd_->handle, *at, d.radius, d.height, d.acceleration, d.speed, d.flags,
+                          d.avoidance);
 }
-void NavigationWorld::Release(int) {}
-void NavigationWorld::SetParams(int, const NavAgentParams&) {}
-bool NavigationWorld::RequestTarget(int, Vec3) {
-  return false;
+
+void NavigationWorld::Release(int slot) {
+  if (crowd_ && slot >= 0) webnav::RemoveAgent(crowd_->handle, slot);
 }
-void NavigationWorld::ResetTarget(int) {}
-bool NavigationWorld::Teleport(int, Vec3, Vec3) {
-  return false;
+
+void NavigationWorld::SetParams(int slot, const NavAgentParams& p) {
+  if (!crowd_ || slot < 0) return;
+  AgentParams d = ToDetour(p, false);
+  webnav::UpdateAgent(crowd_->handle, slot, d.radius, d.height, d.acceleration, d.speed, d.flags,
+                      d.avoidance);
 }
-Vec3 NavigationWorld::SlotPosition(int) const {
-  return Vec3(0.0f);
+
+bool NavigationWorld::RequestTarget(int slot, Vec3 target) {
+  if (!crowd_ || slot < 0) return false;
+  return webnav::RequestTarget(crowd_->mesh, crowd_->handle, slot, target, settings_->queryExtents);
 }
-Vec3 NavigationWorld::SlotVelocity(int) const {
-  return Vec3(0.0f);
+
+void NavigationWorld::ResetTarget(int slot) {
+  if (crowd_ && slot >= 0) webnav::ResetTarget(crowd_->handle, slot);
 }
+
+bool NavigationWorld::Teleport(int slot, Vec3 position, Vec3 velocity) {
+  if (!crowd_ || slot < 0) return false;
+  return webnav::Teleport(crowd_->mesh, crowd_->handle, slot, position, velocity,
+                          settings_->queryExtents);
+}
+
+Vec3 NavigationWorld::SlotPosition(int slot) const {
+  return webnav::AgentPosition(crowd_->handle, slot);
+}
+Vec3 NavigationWorld::SlotVelocity(int slot) const {
+  return webnav::AgentVelocity(crowd_->handle, slot);
+}
+
 int NavigationWorld::CrowdAgentCount() const {
-  return 0;
+  return crowd_ ? webnav::ActiveAgents(crowd_->handle) : 0;
 }
 #endif
 
@@ -259,6 +319,8 @@ void NavigationWorld::Step(float dt) {
   if (!crowd_ || !(dt > 0)) return;
 #ifndef __EMSCRIPTEN__
   crowd_->crowd->update(dt, nullptr);
+#else
+  webnav::Update(crowd_->handle, dt);
 #endif
 }
 

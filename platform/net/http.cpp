@@ -2,11 +2,15 @@
 
 #ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#else
+#include <emscripten/emscripten.h>
+#include <emscripten/fetch.h>
 #endif
 
 #include <algorithm>
 #include <cctype>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 
@@ -69,6 +73,14 @@ long Millis(double seconds) {
 struct Transfer {
   HttpRequestId id = 0;
   HttpRequest request;
+  void* worker = nullptr;  // the client's Worker, which answers it
+  emscripten_fetch_t* fetch = nullptr;
+  double startMs = 0;
+  // What emscripten's fetch reads while the request runs: the method and
+  // the headers as name and value strings, null-terminated.
+  std::string method;
+  std::vector<std::string> headerParts;
+  std::vector<const char*> headerPointers;
 };
 #endif
 
@@ -307,22 +319,113 @@ struct HttpClient::Worker {
   }
 };
 #else
-// The browser build has no libcurl (a port to emscripten's fetch is still to
-// come): every request that passes the checks is refused, so callers take
-// their offline path (analytics keeps only its events file).
+// In the browser the page's own network does the work: emscripten's fetch
+// (XMLHttpRequest underneath), on the main thread, its callbacks run by the
+// browser between frames. The checks before sending are the same; what the
+// browser decides alone is said in docs/architecture.md (redirects, the
+// certificate store, headers it forbids).
 struct HttpClient::Worker {
   std::mutex mutex;  // Send and Poll share `done` as on the desktop
   std::vector<std::pair<HttpRequestId, HttpResponse>> done;
+  std::vector<std::unique_ptr<Transfer>> running;
 
   void Submit(std::unique_ptr<Transfer> t) {
-    HttpResponse r;
-    r.error = HttpError::Refused;
-    r.message = "no network in the browser build";
-    std::lock_guard lock(mutex);
-    done.emplace_back(t->id, std::move(r));
+    const HttpRequest& r = t->request;
+    t->worker = this;
+    t->method = r.method == HttpMethod::Post ? "POST" : "GET";
+    for (const std::string& h : r.headers) {
+      auto colon = h.find(':');
+      if (colon == std::string::npos) continue;
+      std::string name = h.substr(0, colon), value = h.substr(colon + 1);
+      value.erase(0, value.find_first_not_of(" \t"));
+      t->headerParts.push_back(std::move(name));
+      t->headerParts.push_back(std::move(value));
+    }
+    for (const std::string& p : t->headerParts) t->headerPointers.push_back(p.c_str());
+    t->headerPointers.push_back(nullptr);
+
+    emscripten_fetch_attr_t a;
+    emscripten_fetch_attr_init(&a);
+    std::snprintf(a.requestMethod, sizeof a.requestMethod, "%s", t->method.c_str());
+    a.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY | EMSCRIPTEN_FETCH_REPLACE;
+    a.requestHeaders = t->headerPointers.data();
+    if (r.method == HttpMethod::Post) {
+      a.requestData = r.body.data();
+      a.requestDataSize = r.body.size();
+    }
+    // The browser has one timeout for the whole exchange.
+    a.timeoutMSecs = r.timeoutSeconds > 0 ? static_cast<unsigned long>(r.timeoutSeconds * 1000) : 0;
+    a.userData = t.get();
+    a.onsuccess = &Worker::Answered;
+    a.onerror = &Worker::Answered;
+    t->startMs = emscripten_get_now();
+    Transfer* raw = t.get();
+    running.push_back(std::move(t));
+    raw->fetch = emscripten_fetch(&a, raw->request.url.c_str());
   }
-  void CancelTransfer(HttpRequestId) {}
-  void Stop(std::chrono::milliseconds) {}
+
+  // Both outcomes: a response of any status, or none. A fetch closed while
+  // running (a cancel, a shutdown) comes here from inside the close.
+  static void Answered(emscripten_fetch_t* f) {
+    auto* t = static_cast<Transfer*>(f->userData);
+    if (!t) return;  // answered already; the close below may call again
+    Worker& w = *static_cast<Worker*>(t->worker);
+    HttpResponse res;
+    bool closing = f->status == static_cast<unsigned short>(-1);
+    if (closing) {
+      res.error = HttpError::Cancelled;
+      res.message = "the client shut down before the response arrived";
+    } else if (f->status == 0) {
+      // No response: the browser tells a timeout from a refused or failed
+      // connection only by the time it took.
+      double ms = emscripten_get_now() - t->startMs;
+      bool timedOut =
+          t->request.timeoutSeconds > 0 && ms >= t->request.timeoutSeconds * 1000 * 0.95;
+      res.error = timedOut ? HttpError::Timeout : HttpError::Transport;
+      res.message = timedOut ? "the request timed out"
+                             : "no response (network error or refused by the browser)";
+    } else if (static_cast<std::size_t>(f->numBytes) > t->request.maxResponseBytes) {
+      res.error = HttpError::TooLarge;
+      res.message =
+          "the response is larger than " + std::to_string(t->request.maxResponseBytes) + " bytes";
+    } else {
+      res.status = f->status;
+      if (f->data && f->numBytes) res.body.assign(f->data, static_cast<std::size_t>(f->numBytes));
+    }
+    HttpRequestId id = t->id;
+    t->fetch = nullptr;
+    auto it =
+        std::find_if(w.running.begin(), w.running.end(), [&](auto& p) { return p.get() == t; });
+    std::unique_ptr<Transfer> owned;
+    if (it != w.running.end()) {
+      owned = std::move(*it);
+      w.running.erase(it);
+    }
+    {
+      std::lock_guard lock(w.mutex);
+      w.done.emplace_back(id, std::move(res));
+    }
+    f->userData = nullptr;
+    if (!closing) emscripten_fetch_close(f);
+  }
+
+  void CancelTransfer(HttpRequestId id) {
+    auto it = std::find_if(running.begin(), running.end(), [&](auto& p) { return p->id == id; });
+    if (it != running.end() && (*it)->fetch) emscripten_fetch_close((*it)->fetch);
+  }
+
+  // The page cannot wait inside a frame: what still runs is cancelled at once.
+  void Stop(std::chrono::milliseconds) {
+    while (!running.empty()) {
+      Transfer* t = running.back().get();
+      if (t->fetch) {
+        emscripten_fetch_close(t->fetch);  // Answered takes it off the list
+      } else {
+        running.pop_back();
+      }
+    }
+  }
+  ~Worker() { Stop(std::chrono::milliseconds(0)); }
 };
 #endif
 

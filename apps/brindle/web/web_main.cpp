@@ -22,7 +22,11 @@
 #include "../autopilot.h"
 #include "../options.h"
 #include "../start_scene.h"
+#include "foundation/analytics/analytics_settings.h"
+#include "game/sound/game_sounds.h"
 #include "platform/app/summary.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_device.h"
 #include "platform/core/asset.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -157,14 +161,23 @@ int main(int argc, char** argv) {
     Fail(why);
     return 2;
   }
+  // Sound before the first scene, as on the desktop: Web Audio, started by the first touch.
+  plat::AudioSystem& audio = plat::Audio::Of(game->world);
+  audio.AddSink(plat::AudioDevice::Open(audio.GetMixer().SampleRate()));
+  tulvane::brindle::InstallGameSounds(game->world);
+  if (opt.mute) tulvane::brindle::ForceMute(game->world);
+  // Analytics posts through the browser's fetch when given an endpoint.
+  auto& analytics = game->world.Local<tulvane::analytics::KelAnalyticsOptions>();
+  analytics.folder = opt.analyticsFolder;
+  analytics.endpoint = opt.analyticsEndpoint;
   try {
     game->renderer = plat::CreateGlRenderer(plat::AssetDatabase::Resolve("shaders"), /*gles=*/true);
     brindle_app::LoadStartScene(opt.scene);
     plat::Ui().SetDrawing(true);
     game->uiOverlay =
         std::make_unique<plat::UiOverlay>(*game->renderer, *plat::Ui().Drawer(), /*gles=*/true);
-    game->statsOverlay =
-        std::make_unique<plat::StatsOverlay>(plat::AssetDatabase::Resolve("shaders"), /*gles=*/true);
+    game->statsOverlay = std::make_unique<plat::StatsOverlay>(
+        plat::AssetDatabase::Resolve("shaders"), /*gles=*/true);
     if (!opt.inputFile.empty()) game->input.Play(opt.inputFile);
   } catch (const plat::ContentError& e) {
     for (auto& m : e.Errors()) Fail(m);

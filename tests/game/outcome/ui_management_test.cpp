@@ -127,6 +127,50 @@ TEST_F(LevelUi, TwoReportsOfOneLevelGiveOneResult) {
   EXPECT_EQ(Played().size(), 1u);
 }
 
+// Off the side of a course past the water zones' width: nothing catches
+// the racer, yet the level ends as a fall once it is far below the road.
+struct FallPast {
+  const char* name;
+  GameState before;
+  float depth;
+  bool ends;
+};
+
+void PrintTo(const FallPast& p, std::ostream* os) {
+  *os << p.name;
+}
+
+class PastTheWater : public LevelUi, public ::testing::WithParamInterface<FallPast> {};
+
+TEST_P(PastTheWater, AFallBeyondEveryZoneEndsTheLevelOnceFarBelowTheRoad) {
+  const FallPast& p = GetParam();
+  Volume<FailColliders>("Water", {0, -3, 30}, {10, 2, 10});
+  Frame();
+  ui->StartButton();
+  Run(0.1);
+  Sf(racer).SetState(p.before);
+  auto* body = racer->GetComponent<RigidBody>();
+  body->SetUseGravity(false);  // held at the depth, as if still falling past it
+  racer->Tf().SetPosition({40, p.depth, 30});
+  Run(ui->showUpLatency + 0.5f);
+  EXPECT_EQ(panel->ActiveSelf(), p.ends);
+  ASSERT_EQ(Played().size(), p.ends ? 1u : 0u);
+  if (p.ends) {
+    EXPECT_FALSE(Played()[0].won);
+    EXPECT_EQ(Played()[0].state, GameState::Fail);
+  }
+  EXPECT_EQ(w.ErrorCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Falls, PastTheWater,
+    ::testing::Values(
+        FallPast{"FailedFarBelow", GameState::Fail, UIManagement::kLostBelow - 1, true},
+        FallPast{"StillIdleFarBelow", GameState::Idle, UIManagement::kLostBelow - 1, true},
+        FallPast{"JumpingFarBelow", GameState::Jump, UIManagement::kLostBelow - 5, true},
+        FallPast{"FailedNotYetFarDown", GameState::Fail, UIManagement::kLostBelow + 5, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The user's racer drops into the water in the state it had.
 struct WaterEntry {
   const char* name;
@@ -332,14 +376,13 @@ TEST_P(NextScene, FollowsTheBuildAndStartsTheLevelsOverAfterTheLast) {
             GetParam().to);
 }
 
-INSTANTIATE_TEST_SUITE_P(Build, NextScene,
-                         ::testing::Values(NextCase{"Boot", "Level0"}, NextCase{"Level0", "Level1"},
-                                           NextCase{"Level1", "Level2"},
-                                           NextCase{"Level2", "Level3"},
-                                           NextCase{"Level7", "Level0"},
-                                           NextCase{"CameraFollowDemo", "GridPathDemo"},
-                                           NextCase{"GridPathDemo", "Level0"}),  // the last of the build
-                         [](const auto& info) { return std::string(info.param.from); });
+INSTANTIATE_TEST_SUITE_P(
+    Build, NextScene,
+    ::testing::Values(NextCase{"Boot", "Level0"}, NextCase{"Level0", "Level1"},
+                      NextCase{"Level1", "Level2"}, NextCase{"Level2", "Level3"},
+                      NextCase{"Level7", "Level0"}, NextCase{"CameraFollowDemo", "GridPathDemo"},
+                      NextCase{"GridPathDemo", "Level0"}),  // the last of the build
+    [](const auto& info) { return std::string(info.param.from); });
 
 }  // namespace
 }  // namespace outcome_test
