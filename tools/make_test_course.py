@@ -80,7 +80,28 @@ SCRAPE_SHARE = 0.9
 # A racer walks onto the first box before the bridge reaches the gap.
 BRIDGE_WALK_ON = 2.0
 LEVEL_COUNT = 8
-GROUND_MATERIALS = ["materials/road.json", "materials/ground.json", "materials/stone.json"]
+
+# A palette per level: the road, the surface layer (and the trail laid from
+# it), the curl, the water and the sky. The curl is the surface rolled up,
+# but in a colour of its own that stands out from the surface it leaves.
+PALETTES = [
+    {"road": [0.64, 0.62, 0.60], "surface": [0.95, 0.55, 0.70], "curl": [1.00, 0.86, 0.30],
+     "water": [0.15, 0.50, 0.90], "sky": [0.55, 0.78, 0.98]},
+    {"road": [0.55, 0.82, 0.40], "surface": [0.98, 0.80, 0.35], "curl": [0.88, 0.28, 0.25],
+     "water": [0.10, 0.55, 0.80], "sky": [0.62, 0.85, 1.00]},
+    {"road": [0.92, 0.90, 0.85], "surface": [0.40, 0.68, 0.95], "curl": [1.00, 0.55, 0.15],
+     "water": [0.05, 0.35, 0.65], "sky": [0.74, 0.82, 0.92]},
+    {"road": [0.93, 0.80, 0.55], "surface": [0.82, 0.38, 0.24], "curl": [0.25, 0.85, 0.85],
+     "water": [0.10, 0.60, 0.70], "sky": [0.98, 0.86, 0.64]},
+    {"road": [0.82, 0.80, 0.92], "surface": [0.55, 0.35, 0.80], "curl": [0.98, 0.90, 0.35],
+     "water": [0.20, 0.45, 0.85], "sky": [0.86, 0.76, 0.96]},
+    {"road": [0.72, 0.90, 0.80], "surface": [0.18, 0.62, 0.48], "curl": [0.98, 0.45, 0.60],
+     "water": [0.10, 0.50, 0.75], "sky": [0.70, 0.95, 0.90]},
+    {"road": [0.95, 0.78, 0.65], "surface": [0.95, 0.45, 0.28], "curl": [0.30, 0.38, 0.90],
+     "water": [0.25, 0.30, 0.65], "sky": [0.98, 0.62, 0.45]},
+    {"road": [0.42, 0.46, 0.58], "surface": [0.30, 0.85, 0.95], "curl": [1.00, 0.40, 0.75],
+     "water": [0.08, 0.16, 0.42], "sky": [0.10, 0.12, 0.26]},
+]
 
 
 class CourseError(ValueError):
@@ -163,7 +184,14 @@ def surface(i, z0, z1):
                 {"type": "DestructibleTerrain", "fields": {"blockSize": 0.25, "simplifyEpsilonPercent": 2}}]}
 
 
+# A racer that falls into a gap keeps walking while it falls, so it reaches
+# the water beyond the gap's far edge, under the next road: each gap's
+# water zone reaches that far, or the fall would never end the level.
+FALL_RUN_ON = 8.0
+
+
 def fail_zone(i, z0, z1):
+    z1 += FALL_RUN_ON
     return {"name": f"Water Zone {i}", "transform": {"position": [0, -3, (z0 + z1) / 2]},
             "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [40, 2, z1 - z0]}},
                            {"type": "FailColliders"}]}
@@ -293,6 +321,32 @@ def start_screen():
                           "children": [label("Text", "", 18, (0, 0), (1, 1), color=[1, 1, 1, 0.5])]}]}
 
 
+# The materials a course uses where it has no palette of its own.
+DEFAULT_MATERIALS = {"road": "materials/road.json", "surface": "materials/surface.json",
+                     "curl": "materials/roll.json", "water": "materials/water.json"}
+
+
+def material_of(c, part):
+    return c.get("materials", DEFAULT_MATERIALS)[part]
+
+
+def camera_fields(c):
+    fields = {"fieldOfView": 55, "farClipPlane": 300}
+    if "sky" in c:
+        fields["backgroundColor"] = c["sky"] + [1]
+    return fields
+
+
+def palette_materials(n):
+    """Level n's palette as material assets: their paths, and the files."""
+    p = PALETTES[n % len(PALETTES)]
+    shaders = {"road": "lit", "surface": "lit", "curl": "lit", "water": "water"}
+    paths = {part: f"materials/level{n}_{part}.json" for part in shaders}
+    files = {paths[part]: {"asset": "Material", "fields": {"color": p[part] + [1], "shader": shader}}
+             for part, shader in shaders.items()}
+    return paths, files
+
+
 def course(c, level_settings=None):
     """The objects of one course; with level settings, framed as a level."""
     is_level = level_settings is not None
@@ -300,7 +354,7 @@ def course(c, level_settings=None):
     objects = [
         {"name": "Main Camera", "tag": "MainCamera",
          "transform": {"position": [0, 5, -7], "rotation": [25, 0, 0]},
-         "components": [{"type": "Camera", "fields": {"fieldOfView": 55, "farClipPlane": 300}},
+         "components": [{"type": "Camera", "fields": camera_fields(c)},
                         {"type": "VirtualCameraBrain"}]},
         {"name": "Follow Camera",
          "components": [{"type": "VirtualCamera",
@@ -310,11 +364,12 @@ def course(c, level_settings=None):
          "components": [{"type": "Light", "fields": {"intensity": 1}}]},
         {"name": "Environment",
          "components": [{"type": "Environment",
-                         "fields": {"destructibleTerrainMaterial": "materials/surface.json",
-                                    "rollMaterial": "materials/roll.json"}}]},
+                         "fields": {"destructibleTerrainMaterial": material_of(c, "surface"),
+                                    "rollMaterial": material_of(c, "curl")}}]},
         {"name": "Water", "layer": WATER_LAYER,
          "transform": {"position": [0, -1.5, c.get("water_z", 80)], "scale": [60, 1, c.get("water_length", 260)]},
-         "components": mesh("plane", "water")},
+         "components": [{"type": "MeshFilter", "fields": {"mesh": "builtin/plane"}},
+                        {"type": "MeshRenderer", "fields": {"material": material_of(c, "water")}}]},
     ]
     objects += [road(i + 1, z0, z1, "Ground" if is_level else None) for i, (z0, z1) in enumerate(roads)]
     objects += [surface(i + 1, z0, z1) for i, (z0, z1) in enumerate(surfaces)]
@@ -466,20 +521,27 @@ def steer_lesson():
                                           {"type": "KelTutorialItem", "fields": {"text": "Drag to steer"}}]}]}]
 
 
+# The opponents' pace and head start per difficulty, set by soaking the
+# levels with the autopilot over 20 seeds: the first two levels won nearly
+# always, the middle ones mostly, the last three about half the time.
+OPPONENT_SPEEDS = [5.6, 5.8, 6.3, 6.4, 6.6, 6.9, 7.05, 7.15]
+HEAD_STARTS = [7.0, 8.0, 9.0, 10.0, 11.0, 12.0, 13.0, 14.0]
+
+
 def difficulty_params(difficulty):
     """What a difficulty asks of a level, from 0 (the first) up: more and wider
     wide gaps, less spare material, more, faster opponents with a longer head
     start."""
     d = difficulty
     return {
-        "wide_gaps": 1 + d // 3,
+        "wide_gaps": 2 + d // 4,
         "wide_gap": 6.0 + 0.5 * d,            # plus up to 1 by the seed
         "narrow_gap": 2.0 + 0.05 * d,         # plus up to 0.3 by the seed
         "spare": 1.0 - 0.1 * d,               # bridge beyond the need, as a share of it
         "opponents": 3 + (d + 1) // 3,
-        "opponent_speed": round(5.5 + 0.15 * d, 2),
-        "head_start": 7.0 + d,
-        "final_stretch": 40.0 + 5 * d,
+        "opponent_speed": OPPONENT_SPEEDS[min(d, len(OPPONENT_SPEEDS) - 1)],
+        "head_start": HEAD_STARTS[min(d, len(HEAD_STARTS) - 1)],
+        "final_stretch": 60.0 + 4 * d,
     }
 
 
@@ -520,7 +582,9 @@ def generate(seed, difficulty, **overrides):
         road_start = round(wide_at + wide, 2)
     finish = round(road_start + p["final_stretch"], 2)
     roads.append((road_start, finish + 4.0))
-    opponents = [(round((0.8 if i % 2 == 0 else -0.8) * (1 + i // 2), 2), p["head_start"] + 3.0 * i)
+    # Seeded start offsets: who starts where, a little, by the seed.
+    opponents = [(round((0.8 if i % 2 == 0 else -0.8) * (1 + i // 2), 2),
+                  round(p["head_start"] + 3.0 * i + rng.uniform(-1.0, 1.0), 2))
                  for i in range(p["opponents"])]
     end = finish + 4.0 + 80
     c = {"roads": roads, "surfaces": surfaces, "gap_kinds": kinds, "finish_z": finish,
@@ -540,14 +604,22 @@ def opponent_movement(speed):
 
 
 def level_settings(n):
+    paths, _ = palette_materials(n)
     return {"asset": "LevelSettings",
-            "fields": {"groundMaterial": GROUND_MATERIALS[n % len(GROUND_MATERIALS)],
-                       "trailMaterial": "materials/surface.json", "curlMaterial": "materials/roll.json",
-                       "destructibleTerrainMaterial": "materials/surface.json"}}
+            "fields": {"groundMaterial": paths["road"], "trailMaterial": paths["surface"],
+                       "curlMaterial": paths["curl"], "destructibleTerrainMaterial": paths["surface"]}}
 
 
-def write_json(path, data):
-    with open(os.path.join(ASSETS, path), "w") as f:
+def dress(n, c):
+    """Level n's course in its palette."""
+    paths, _ = palette_materials(n)
+    c["materials"] = paths
+    c["sky"] = PALETTES[n % len(PALETTES)]["sky"]
+    return c
+
+
+def write_json(path, data, root=ASSETS):
+    with open(os.path.join(root, path), "w") as f:
         json.dump(data, f, indent=1)
         f.write("\n")
 
@@ -557,20 +629,26 @@ def level_objects(n, c):
     return course(c, f"settings/level{n}.json") + (steer_lesson() if n == 0 else [])
 
 
-def write_level(n, seed, out=None):
-    """Generates level n (its difficulty) and writes its scene and settings."""
-    c = generate(seed, n)
+def level_course(n, seed):
+    """Level n's course (its difficulty) from a seed, framed and dressed."""
+    c = dress(n, generate(seed, n))
     c["opponent_settings"] = f"settings/level{n}_opponents.json"
-    write_json(c["opponent_settings"], opponent_movement(c["opponent_speed"]))
-    write_json(f"settings/level{n}.json", level_settings(n))
+    return c
+
+
+def write_level(n, seed, out=None, root=ASSETS):
+    """Generates level n (its difficulty) and writes its scene and settings
+    into the asset folder root."""
+    c = level_course(n, seed)
+    write_json(c["opponent_settings"], opponent_movement(c["opponent_speed"]), root)
+    write_json(f"settings/level{n}.json", level_settings(n), root)
+    for path, material in palette_materials(n)[1].items():
+        write_json(path, material, root)
     name = f"Level{n}"
     objects = level_objects(n, c)
-    if out:
-        with open(out, "w") as f:
-            json.dump({"scene": name, "objects": objects}, f, indent=1)
-            f.write("\n")
-    else:
-        write(name, f"level{n}.json", objects)
+    with open(out or os.path.join(root, "scenes", f"level{n}.json"), "w") as f:
+        json.dump({"scene": name, "objects": objects}, f, indent=1)
+        f.write("\n")
     return c
 
 
@@ -587,8 +665,132 @@ def write_build_list(count):
         f.write("\n")
 
 
-# The seed each shipped level is generated from; its index is its difficulty.
-LEVEL_SEEDS = [n + 1 for n in range(LEVEL_COUNT)]
+# The proof: each level generated from a seed is played by the autopilot
+# several times; it passes when every run finishes (won or lost at the
+# finish: no fall, no run stuck, no crash or callback error) within the time
+# band. The shipped levels are read from its record, so only levels that
+# passed ship.
+PROOF_RECORD = os.path.join(HERE, "level_proof.json")
+TIME_BAND = (25.0, 60.0)   # seconds from the start tap to the finish
+PROOF_RUNS = 4             # autopilot seeds 1 to PROOF_RUNS per level
+
+
+def shipped_seeds():
+    """The seed of each shipped level (its index is its difficulty), from the
+    proof record; a level the record does not show as passed is refused."""
+    with open(PROOF_RECORD) as f:
+        record = json.load(f)
+    seeds = []
+    for n in range(LEVEL_COUNT):
+        entry = next((e for e in record["levels"] if e["level"] == n), None)
+        if entry is None or entry.get("verdict") != "pass":
+            raise CourseError(f"Level{n} has no passed proof in {os.path.basename(PROOF_RECORD)}: "
+                              "run --prove with --ship")
+        seeds.append(entry["seed"])
+    return seeds
+
+
+def verdict(row, runs):
+    """'pass' or why a soaked level is rejected, from its soak figures."""
+    if row["crashes"] or row["errors"]:
+        return "crash or callback error"
+    if row["stuck"]:
+        return "stuck (still racing at the time limit)"
+    if row["falls"]:
+        return "fell"
+    if row["wins"] + row["losses"] != runs:
+        return "not every run finished"
+    if row["shortestSeconds"] < TIME_BAND[0]:
+        return f"shorter than {TIME_BAND[0]:g} s"
+    if row["longestSeconds"] > TIME_BAND[1]:
+        return f"longer than {TIME_BAND[1]:g} s"
+    return "pass"
+
+
+def prove_one(brindle, root, seed, difficulty, runs):
+    """Generates level `difficulty` from `seed` into the asset folder root
+    and soaks it; returns the proof entry."""
+    import subprocess
+    entry = {"level": difficulty, "seed": seed}
+    try:
+        write_level(difficulty, seed, root=root)
+    except CourseError as e:
+        entry["verdict"] = f"refused: {e}"
+        return entry
+    env = dict(os.environ, BRINDLE_ASSETS=root, TMPDIR=os.path.join(root, "tmp"))
+    done = subprocess.run([brindle, "--soak", str(runs), "--levels", str(difficulty), "--seed", "1"],
+                          env=env, capture_output=True, text=True)
+    lines = done.stdout.strip().splitlines()
+    try:
+        row = json.loads(lines[-1])["soak"]["levels"][0]
+    except (IndexError, KeyError, ValueError):
+        entry["verdict"] = f"crash or callback error (exit {done.returncode}): {done.stderr.strip()[:200]}"
+        return entry
+    entry.update({k: row[k] for k in ("wins", "losses", "falls", "stuck")})
+    entry.update(shortest=round(row["shortestSeconds"], 2), longest=round(row["longestSeconds"], 2))
+    entry["verdict"] = verdict(row, runs)
+    return entry
+
+
+def prove(count, brindle, first_seed=1, runs=PROOF_RUNS, jobs=3, report=None, ship=False, out=sys.stdout):
+    """Proves `count` levels: seed s makes a level of difficulty s mod the
+    level count. Prints a summary (rejections by reason); with ship, the
+    first passed seed of each difficulty becomes its shipped level."""
+    import collections
+    import concurrent.futures
+    import shutil
+    import tempfile
+    import threading
+    work = tempfile.mkdtemp(prefix="brindle-prove-")
+    local = threading.local()
+    made = []
+
+    def root():
+        if not hasattr(local, "root"):
+            local.root = os.path.join(work, f"assets{len(made)}")
+            made.append(local.root)
+            shutil.copytree(ASSETS, local.root)
+            os.makedirs(os.path.join(local.root, "tmp"))
+        return local.root
+
+    seeds = range(first_seed, first_seed + count)
+    entries = []
+    try:
+        with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+            futures = [pool.submit(lambda s=s: prove_one(brindle, root(), s, s % LEVEL_COUNT, runs))
+                       for s in seeds]
+            for k, fut in enumerate(futures):
+                entries.append(fut.result())
+                if report and (k + 1) % 25 == 0:
+                    write_proof_report(report, entries, runs)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    if report:
+        write_proof_report(report, entries, runs)
+    reasons = collections.Counter(e["verdict"].split(":")[0] for e in entries if e["verdict"] != "pass")
+    passed = sum(e["verdict"] == "pass" for e in entries)
+    print(f"proved {len(entries)} levels ({runs} runs each): {passed} passed, {len(entries) - passed} rejected",
+          file=out)
+    for reason, n in reasons.most_common():
+        print(f"  {n:5d} {reason}", file=out)
+    if ship:
+        chosen = []
+        for n in range(LEVEL_COUNT):
+            entry = next((e for e in entries if e["level"] == n and e["verdict"] == "pass"), None)
+            if entry is None:
+                print(f"make_test_course: no seed of difficulty {n} passed; nothing shipped", file=sys.stderr)
+                return 1
+            chosen.append(entry)
+        with open(PROOF_RECORD, "w") as f:
+            json.dump({"runs": runs, "timeBand": list(TIME_BAND), "levels": chosen}, f, indent=1)
+            f.write("\n")
+    return 0
+
+
+def write_proof_report(path, entries, runs):
+    with open(path, "w") as f:
+        json.dump({"runs": runs, "timeBand": list(TIME_BAND), "levels": entries}, f, indent=1)
+        f.write("\n")
 
 
 def main(argv=None):
@@ -598,8 +800,28 @@ def main(argv=None):
     ap.add_argument("--out", help="the scene file it goes to (default: its level's scene)")
     ap.add_argument("--set", action="append", default=[], metavar="NAME=VALUE",
                     help="replace one of the difficulty's parameters")
+    ap.add_argument("--prove", type=int, metavar="N",
+                    help="generate N levels (seed s: difficulty s mod the level count) and soak each")
+    ap.add_argument("--brindle", default=os.path.join(HERE, "..", "build", "default", "bin", "brindle"),
+                    help="the game program the proof soaks with")
+    ap.add_argument("--first-seed", type=int, default=1, help="the proof's first seed")
+    ap.add_argument("--runs", type=int, default=PROOF_RUNS, help="autopilot runs per proved level")
+    ap.add_argument("--jobs", type=int, default=3, help="levels soaked at once")
+    ap.add_argument("--report", help="write every proved level's figures to this JSON file")
+    ap.add_argument("--ship", action="store_true",
+                    help="ship the first passed seed of each difficulty (writes the proof record and the levels)")
     args = ap.parse_args(argv)
     try:
+        if args.prove is not None:
+            if args.prove < 1 or args.runs < 1 or not 1 <= args.jobs <= 8:
+                ap.error("--prove and --runs take 1 or more, --jobs 1 to 8")
+            rc = prove(args.prove, os.path.abspath(args.brindle), args.first_seed, args.runs, args.jobs,
+                       args.report, args.ship)
+            if rc or not args.ship:
+                return rc
+            for n, seed in enumerate(shipped_seeds()):
+                write_level(n, seed)
+            return 0
         if args.seed is not None:
             overrides = {}
             for kv in args.set:
@@ -611,10 +833,11 @@ def main(argv=None):
                 json.dump({"scene": f"Level{args.difficulty}", "objects": objects}, f, indent=1)
                 f.write("\n")
             return 0
+        seeds = shipped_seeds()
         write("TestCourse", "test_course.json", course(COURSE))
         for name, file, make in BENCH_SCENES:
             write(name, file, course(make()))
-        for n, seed in enumerate(LEVEL_SEEDS):
+        for n, seed in enumerate(seeds):
             write_level(n, seed)
         write_build_list(LEVEL_COUNT)
     except CourseError as e:

@@ -29,7 +29,8 @@ using namespace tulvane::brindle;
 
 constexpr float kLookAhead = 9.0f;     // how far ahead surface counts when picking a lane
 constexpr float kThrowRange = 13.0f;   // a thrown curl flies about this far before it lands
-constexpr int kThrowCooldown = 45;     // frames between throws
+constexpr int kThrowCooldown = 100;    // frames between throws: a person aims again
+constexpr int kWorthThrowing = 8;     // rings: a smaller curl is kept to build on
 constexpr float kJumpableGap = 2.8f;   // an empty curl clears narrower gaps
 constexpr int kLookFrames = 30;        // how long it looks at a button before tapping it
 constexpr int kLessonReadFrames = 20;  // and how much longer at a lesson's target
@@ -119,6 +120,11 @@ void Autopilot::ForgetCourse() {
   lane_ = 0;
   cooldownFrames_ = 0;
   releasedFrames_ = 0;
+  steerLane_ = 0;
+  laneDelay_ = -1;
+  targetSeenFrames_ = 0;
+  lateFrames_ = -1;
+  wander_ = 0;
 }
 
 void Autopilot::FindCourse(World& world) {
@@ -157,15 +163,11 @@ float Autopilot::ChooseLane(World& world, Vec3 at) {
   return lane_;
 }
 
-int Autopilot::RingsToKeep(World& world, Vec3 at) {
+float Autopilot::NextWideGap(World& world, Vec3 at) {
   FindCourse(world);
-  // Over a gap the curl is the bridge: all of it is needed.
-  bool onRoad = std::any_of(roads_.begin(), roads_.end(),
-                            [&](auto r) { return r.first <= at.z && at.z <= r.second; });
-  if (!roads_.empty() && !onRoad) return std::numeric_limits<int>::max() / 2;
-  // The first gap ahead: the end of the stretch under (or before) the racer
-  // to the start of the next one.
-  float end = -1, next = -1;
+  // The end of the stretch under (or before) the racer to the start of the
+  // next one, skipping gaps an empty curl jumps.
+  float end = -1;
   for (auto [z0, z1] : roads_) {
     if (z1 < at.z) continue;
     if (end < 0) {
@@ -173,18 +175,77 @@ int Autopilot::RingsToKeep(World& world, Vec3 at) {
       continue;
     }
     if (z0 > end) {
-      next = z0;
-      break;
+      if (z0 - end > kJumpableGap) return end;
+      end = z1;
+      continue;
     }
     end = std::max(end, z1);
   }
-  if (end < 0 || next < 0 || end - at.z > 40.0f) return 0;
-  float length = next - end;
-  if (length <= kJumpableGap) return 0;
+  return std::numeric_limits<float>::max();
+}
+
+int Autopilot::RingsToKeep(World& world, Vec3 at) {
+  FindCourse(world);
+  // Over a gap the curl is the bridge: all of it is needed.
+  bool onRoad = std::any_of(roads_.begin(), roads_.end(),
+                            [&](auto r) { return r.first <= at.z && at.z <= r.second; });
+  if (!roads_.empty() && !onRoad) return std::numeric_limits<int>::max() / 2;
+  // The next gap too wide to jump, however far ahead.
+  float end = NextWideGap(world, at);
+  if (end == std::numeric_limits<float>::max()) return 0;
+  auto next = std::find_if(roads_.begin(), roads_.end(), [&](auto r) { return r.first > end; });
+  if (next == roads_.end()) return 0;
+  float length = next->first - end;
   // Unwinding 324 degrees a second at 7 units a second, 15 degrees a ring,
   // and a margin for the walk onto the first box.
   float seconds = (length + 2.0f) / 7.0f;
   return static_cast<int>(seconds * 324.0f / 15.0f) + 8;
+}
+
+int Autopilot::RingsAheadBeforeGap(World& world, Vec3 at, float lane) {
+  float gap = NextWideGap(world, at);
+  if (gap == std::numeric_limits<float>::max()) return std::numeric_limits<int>::max() / 2;
+  double area = 0;
+  for (auto& t : terrains_)
+    if (t) area += SurfaceIn(*t, lane, at.z + 1.0f, gap);
+  // The strip's surface as a length walked on it (area in the terrain's
+  // integer units, 1e5 a world unit), at 24 rings a second of scraping and
+  // 7 units a second of walking. The strip is counted in whole blocks and
+  // racers ahead scrape it too, so a careful person counts on half of it.
+  double length = area / 1e10 / 1.2;
+  return static_cast<int>(length / 7.0 * 24.0 * 0.5);
+}
+
+namespace {
+std::uint64_t SplitMix(std::uint64_t& state) {
+  std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+// 24 random bits as a float in [0, 1): the same on every platform.
+float UnitFrom(std::uint64_t& state) {
+  return static_cast<float>(SplitMix(state) >> 40) * (1.0f / 16777216.0f);
+}
+}  // namespace
+
+PlayerTraits PlayerTraits::FromSeed(std::uint64_t seed) {
+  std::uint64_t s = seed ^ 0x5EEDC0FFEE123457ull;
+  PlayerTraits t;
+  t.reactionFrames = 6 + static_cast<int>(UnitFrom(s) * 15);  // 0.1 s to 0.35 s at 60 a second
+  t.steadiness = 0.04f + 0.2f * UnitFrom(s);
+  t.lateRelease = 0.05f + 0.3f * UnitFrom(s);
+  return t;
+}
+
+Autopilot::Autopilot(std::uint64_t seed)
+    : traits_(PlayerTraits::FromSeed(seed)), dice_(seed * 0x2545F4914F6CDD1Dull + 1) {}
+
+float Autopilot::Uniform() { return UnitFrom(dice_); }
+
+float Autopilot::Normal() {
+  // Four uniforms, centred and scaled to unit variance: no libm in the dice.
+  return (Uniform() + Uniform() + Uniform() + Uniform() - 2.0f) * 1.7320508f;
 }
 
 void Autopilot::Feed(World& world, InputState& input) {
@@ -226,30 +287,70 @@ void Autopilot::Feed(World& world, InputState& input) {
   Vec3 at = racer->Tf().Position();
   CurlMeshGenerator* curl = pc->curlMeshGenerator.Get();
   int rings = curl ? curl->VerticesCount() / 4 : 0;
-
-  // Throw when a racer is in the cone, in range, and the curl can spare it:
-  // a throw sends the whole curl, so none goes while a wide gap ahead needs
-  // it. A pause for the throw lesson is always answered with a throw.
-  bool paused = Time::TimeScale() == 0;
-  if (frame_++ % 4 == 0 || paused) target_ = pc->DetectOpponentInFront();
-  PlayerController* target = target_.Get();
-  bool inRange = target && glm::length(target->Tf().Position() - at) < kThrowRange;
-  bool ready =
-      inRange && cooldownFrames_ == 0 && state != GameState::Jump && state != GameState::Hit;
-  if (paused || (ready && rings > 2 && RingsToKeep(world, at) == 0)) {
+  auto release = [&] {
     input.PointerUp({pressX_, h * 0.3f});
     held_ = false;
     releasedFrames_ = 1;
     cooldownFrames_ = kThrowCooldown;
-    return;
+    targetSeenFrames_ = 0;
+    lateFrames_ = -1;
+  };
+
+  // A throw decided a moment ago and let go late, wherever the target is now.
+  if (lateFrames_ >= 0) {
+    if (lateFrames_-- == 0) {
+      release();
+      return;
+    }
   }
 
-  // Steer: aim a little ahead at the chosen lane's centre line.
+  // Throw when a racer is in the cone and in range, it has been seen for a
+  // reaction time, and the throw pays: a throw sends the whole curl, so none
+  // goes unless the surface before the next wide gap can wind what that gap
+  // needs again. A pause for the throw lesson is answered with a throw.
+  bool paused = Time::TimeScale() == 0;
+  if (frame_++ % 4 == 0 || paused) target_ = pc->DetectOpponentInFront();
+  PlayerController* target = target_.Get();
+  bool inRange = target && glm::length(target->Tf().Position() - at) < kThrowRange;
+  targetSeenFrames_ = inRange || paused ? targetSeenFrames_ + 1 : 0;
+  bool seen = targetSeenFrames_ > traits_.reactionFrames;
+  bool ready = inRange && seen && cooldownFrames_ == 0 && state != GameState::Jump &&
+               state != GameState::Hit && lateFrames_ < 0;
+  if (paused && seen) {
+    release();
+    return;
+  }
+  if (ready && rings > kWorthThrowing) {
+    int keep = RingsToKeep(world, at);
+    bool overGap = keep == std::numeric_limits<int>::max() / 2;
+    if (!overGap && (keep == 0 || RingsAheadBeforeGap(world, at, lane_) >= keep)) {
+      if (Uniform() < traits_.lateRelease) {
+        lateFrames_ = 10 + static_cast<int>(Uniform() * 25);
+      } else {
+        release();
+        return;
+      }
+    }
+  }
+
+  // Steer: aim a little ahead at the lane it moves to. A better lane is
+  // acted on a reaction time after it shows, and the finger wanders a little.
   float lane = ChooseLane(world, at);
-  float desiredYaw = std::atan2(lane - at.x, 4.0f) * kRad2Deg;
+  if (lane != steerLane_) {
+    if (laneDelay_ < 0)
+      laneDelay_ = traits_.reactionFrames + static_cast<int>(Uniform() * traits_.reactionFrames);
+    if (laneDelay_-- <= 0) {
+      steerLane_ = lane;
+      laneDelay_ = -1;
+    }
+  } else {
+    laneDelay_ = -1;
+  }
+  wander_ = wander_ * 0.97f + Normal() * traits_.steadiness * 0.25f;
+  float desiredYaw = std::atan2(steerLane_ - at.x, 4.0f) * kRad2Deg;
   Vec3 f = racer->Tf().Forward();
   float yaw = std::atan2(f.x, f.z) * kRad2Deg;
-  float steer = std::clamp((desiredYaw - yaw) / 15.0f, -1.0f, 1.0f);
+  float steer = std::clamp((desiredYaw - yaw) / 15.0f + wander_, -1.0f, 1.0f);
   float margin = 0.1f * w;
   float x = std::clamp(pressX_ + steer * (w * 0.5f - margin), 0.0f, w);
   input.PointerMove({x, h * 0.3f});

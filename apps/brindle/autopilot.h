@@ -6,7 +6,13 @@
 // start screen, then next after a win or retry after a loss) at their
 // rectangles on the screen, so a run plays level after level. A tutorial
 // is followed as a person would: OK, then a tap on each step's target.
+//
+// It is a fair player, not a perfect one: the seed gives it a person's
+// variation (how late it reacts to what it sees, how steady its finger is,
+// how often it lifts the finger a moment too late), so seeds give a spread
+// of results, and the same seed always the same race.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/handle.h"
@@ -27,8 +33,19 @@ class PlayerController;
 
 namespace brindle_app {
 
+// The player's own variation, drawn once from the seed.
+struct PlayerTraits {
+  int reactionFrames = 10;    // from seeing a change to acting on it
+  float steadiness = 0.1f;    // size of the finger's wander, in steering units
+  float lateRelease = 0.15f;  // chance that a throw goes a moment late
+  // Same seed, same player: every field drawn from the seed alone.
+  static PlayerTraits FromSeed(std::uint64_t seed);
+};
+
 class Autopilot {
  public:
+  explicit Autopilot(std::uint64_t seed = 1);
+  const PlayerTraits& Traits() const { return traits_; }
   // Queues this frame's pointer events; call before the input frame begins.
   void Feed(plat::World& world, plat::InputState& input);
   // The button the game waits for now (start, next, restart), if any, or the
@@ -47,6 +64,15 @@ class Autopilot {
   // Curl rings the bridge over the next wide gap ahead will need, 0 when
   // there is none near.
   int RingsToKeep(plat::World& world, plat::Vec3 at);
+  // Curl rings the lane's surface still ahead before the next wide gap can
+  // wind: what a throw now would be made up from.
+  int RingsAheadBeforeGap(plat::World& world, plat::Vec3 at, float lane);
+  // The z where the next wide gap begins, or a large value.
+  float NextWideGap(plat::World& world, plat::Vec3 at);
+  // The player's own dice: a small generator kept here, so the game's
+  // random state (the opponents' waypoints) is left as it is.
+  float Uniform();
+  float Normal();
 
   // Scene-wide searches are costly among thousands of blocks: the terrains
   // are found once, the racers ahead every few frames.
@@ -72,6 +98,14 @@ class Autopilot {
   int lookFrames_ = 0;
   bool tapDown_ = false;
   plat::Vec2 tapAt_{0};
+  PlayerTraits traits_;
+  std::uint64_t dice_ = 0;
+  // What it has seen but not yet acted on: a lane to move to, and a throw.
+  float steerLane_ = 0;
+  int laneDelay_ = -1;
+  int targetSeenFrames_ = 0;
+  int lateFrames_ = -1;  // counting down to a late release; -1: none
+  float wander_ = 0;     // the finger's slow drift
 };
 
 }  // namespace brindle_app

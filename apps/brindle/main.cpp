@@ -241,7 +241,7 @@ int main(int argc, char** argv) {
   if (script) input.Play(std::move(*script));
   if (!opt.recordFile.empty()) input.Record(opt.recordFile);
 
-  brindle_app::Autopilot autopilot;
+  brindle_app::Autopilot autopilot(opt.seed);
   const double dt = 1.0 / opt.fps;
   long frames = 0;
   // The unscaled time ticked so far. While every frame is the fixed step the

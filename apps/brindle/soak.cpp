@@ -43,7 +43,7 @@ struct RunResult {
 struct LevelStats {
   std::string name;
   int runs = 0, wins = 0, losses = 0, falls = 0, stuck = 0, crashes = 0, errors = 0;
-  double totalSeconds = 0, longestSeconds = 0;
+  double totalSeconds = 0, longestSeconds = 0, shortestSeconds = 0;
   int Finished() const { return wins + losses + falls; }
   double MeanSeconds() const { return Finished() ? totalSeconds / Finished() : 0; }
 };
@@ -86,7 +86,7 @@ RunResult PlayOnce(int buildIndex, std::uint64_t seed, const SoakOptions& o) {
     world.Local<tulvane::analytics::KelAnalyticsOptions>().folder = analyticsFolder.Path();
     tulvane::hypercasual::PavLoadStartScene(buildIndex);
     plat::InputSession input;
-    Autopilot autopilot;
+    Autopilot autopilot(seed);
     const double dt = 1.0 / o.fps;
     const long limit = static_cast<long>(o.limitSeconds * o.fps + 0.5);
     plat::Ref<tulvane::brindle::UIManagement> ui;
@@ -141,6 +141,7 @@ void Add(LevelStats& l, const RunResult& r) {
       ++l.crashes;
       return;
   }
+  l.shortestSeconds = l.Finished() == 1 ? r.seconds : std::min(l.shortestSeconds, r.seconds);
   l.totalSeconds += r.seconds;
   l.longestSeconds = std::max(l.longestSeconds, r.seconds);
 }
@@ -169,6 +170,7 @@ plat::Json ToJson(const std::vector<LevelStats>& levels, const SoakOptions& o) {
                     {"stuck", l.stuck},
                     {"crashes", l.crashes},
                     {"meanSeconds", l.MeanSeconds()},
+                    {"shortestSeconds", l.shortestSeconds},
                     {"longestSeconds", l.longestSeconds},
                     {"errors", l.errors}});
   return {{"soak", {{"runsPerLevel", o.runs}, {"seed", o.seed}, {"levels", rows}}}};

@@ -2,7 +2,7 @@
 // The soak: every level played many times headless by the autopilot, each
 // run in a fresh world with its own seed, an in-memory preference store and
 // a throw-away analytics folder. It prints per level the wins, losses,
-// falls, runs stuck until the time limit, the mean and longest time from
+// falls, runs stuck until the time limit, the shortest, mean and longest time from
 // the start tap to the user's racer finishing or falling, and the callback
 // errors, as a table and as one JSON line.
 

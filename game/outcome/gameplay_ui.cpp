@@ -15,7 +15,10 @@ void GameplayUI::Awake() {
 }
 
 void GameplayUI::OnEnable() {
-  plat::Scene* active = GetWorld().ActiveScene();
+  // The scene the label belongs to: a level loaded beside the boot scene is
+  // enabled before it is made the active one, and must still show its own name.
+  plat::Scene* own = Obj().GetScene();
+  plat::Scene* active = own ? own : GetWorld().ActiveScene();
   levelName = active ? active->Name() : std::string();
   plat::Text* text = levelText.Get();
   if (!text)

@@ -22,14 +22,23 @@ void BoxColliderPath::Declare(plat::TypeBuilder<BoxColliderPath>& t) {
 }
 
 void BoxColliderPath::Update() {
-  if (!isRunning_) return;
+  if (!isRunning_) {
+    wasRunning_ = false;
+    return;
+  }
+  bool bridgeStarts = !wasRunning_;
+  wasRunning_ = true;
   if (boxColliderObjects.empty()) {
     // Asked every frame until the first box exists; the engine runs a call
     // with no delay before this component's next frame, so it comes once.
     Invoke("SpawnBox", 0);
     return;
   }
-  if (!IsInvoking("SpawnBox")) Invoke("SpawnBox", boxSpawnInterval);
+  if (IsInvoking("SpawnBox")) return;
+  // Every bridge gets its first box at once, as the level's first does: a
+  // racer left an interval without floor over a gap drops below the road
+  // and may not come up at the far edge.
+  Invoke("SpawnBox", bridgeStarts ? 0.0f : boxSpawnInterval);
 }
 
 void BoxColliderPath::SpawnBox() {

@@ -28,6 +28,7 @@ class BoxColliderPath : public plat::Component {
 
  private:
   bool isRunning_ = false;
+  bool wasRunning_ = false;  // laying in the last frame: a bridge going on
 };
 
 }  // namespace tulvane::brindle

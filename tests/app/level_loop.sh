@@ -60,9 +60,9 @@ PY
 
 # The taps on start and next are pointer input like any other: the recorded
 # session replays to the same state, through the next level.
-"$bin" --headless --autopilot --seconds 40 --prefs "$tmp/r1.db" --analytics "$tmp/r1" --record "$tmp/rec.json" \
+"$bin" --headless --autopilot --seconds 55 --prefs "$tmp/r1.db" --analytics "$tmp/r1" --record "$tmp/rec.json" \
   --dump-state "$tmp/ra.json" >/dev/null
-"$bin" --headless --input "$tmp/rec.json" --seconds 40 --prefs "$tmp/r2.db" --analytics "$tmp/r2" \
+"$bin" --headless --input "$tmp/rec.json" --seconds 55 --prefs "$tmp/r2.db" --analytics "$tmp/r2" \
   --dump-state "$tmp/rb.json" >/dev/null
 grep -q '"scene": "Level1"' "$tmp/ra.json" || { echo "the recorded run did not reach Level1"; exit 1; }
 cmp "$tmp/ra.json" "$tmp/rb.json"

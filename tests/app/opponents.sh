@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Opponents on the test course under the autopilot: all four finish, each
-# having scraped a curl and bridged the gaps on boxes; the seed picks their
-# waypoints, so two seeds give two races and one seed the same race twice.
+# Opponents on the test course under the autopilot: each one that the
+# player's throws left in the race finishes, having scraped a curl and
+# bridged the gaps on boxes (one hit near a gap, its curl emptied, falls in
+# and is gone); the seed picks their waypoints and the player's variation,
+# so two seeds give two races and one seed the same race twice.
 set -euo pipefail
 bin=$1; src=$2
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
@@ -15,7 +17,10 @@ python3 - "$one" "$again" "$two" <<'PY'
 import json, sys
 one, again, two = (json.loads(a) for a in sys.argv[1:4])
 ops = one["opponents"]
-assert [o["name"] for o in ops] == [f"Opponent {i}" for i in range(1, 5)], ops   # none fell in the water
+names = [o["name"] for o in ops]
+assert names == sorted(names) and set(names) <= {f"Opponent {i}" for i in range(1, 5)}, ops
+assert len(ops) >= 3, ops                            # most stay in the race
+assert one["racer"]["hits"] >= 4 - len(ops), one["racer"]   # the player knocked the rest out
 for o in ops:
     assert o["state"] in ("Lost", "Success"), o      # through the finish
     assert o["mostCurlRings"] >= 40, o               # scraped a curl worth a bridge

@@ -32,7 +32,7 @@ for r, line in zip(rows, out[1:]):
     assert r["stuck"] == 0 and r["crashes"] == 0 and r["errors"] == 0, r
     assert 0 < r["meanSeconds"] <= r["longestSeconds"] < 150, r
 # Longer courses take longer.
-assert rows[-1]["meanSeconds"] > rows[0]["meanSeconds"] * 1.5, rows
+assert rows[-1]["meanSeconds"] > rows[0]["meanSeconds"] * 1.3, rows
 assert again == same, (again, same)
 assert [r["level"] for r in json.loads(again)["soak"]["levels"]] == ["Level2", "Level3"], again
 print("ok")

@@ -86,7 +86,7 @@ class Generate(unittest.TestCase):
         self.assertNotEqual(gen.generate(5, 3)["roads"], gen.generate(6, 3)["roads"])
 
     def test_impossible_parameters_are_refused_with_the_reason(self):
-        cases = [({"narrow_gap": 3.0}, "past the slowest racer's jump reach 2.75"),
+        cases = [({"narrow_gap": 3.0}, "past the slowest racer's jump reach 2.8"),
                  ({"spare": -0.2}, "negative"),
                  ({"opponents": 6}, "3 to 5"),
                  ({"opponent_speed": 8.0}, "above 7.2"),
@@ -121,14 +121,78 @@ class ShippedScenes(unittest.TestCase):
         self.assertEqual(names[:gen.LEVEL_COUNT + 1], ["Boot"] + [f"Level{n}" for n in range(gen.LEVEL_COUNT)])
         for keep in ("TestCourse", "Demo", "RacerFixture"):
             self.assertIn(keep, names)
-        for n, seed in enumerate(gen.LEVEL_SEEDS):
-            c = gen.generate(seed, n)
-            c["opponent_settings"] = f"settings/level{n}_opponents.json"
+        for n, seed in enumerate(gen.shipped_seeds()):
+            c = gen.level_course(n, seed)
             shipped = json.loads(self.read(f"scenes/level{n}.json"))
             self.assertEqual(shipped["objects"], json.loads(json.dumps(gen.level_objects(n, c))),
                              f"Level{n}: run tools/make_test_course.py")
             speed = json.loads(self.read(c["opponent_settings"]))["fields"]["speed"]
             self.assertEqual(speed, c["opponent_speed"])
+
+    def test_every_shipped_level_passed_the_proof(self):
+        with open(gen.PROOF_RECORD) as f:
+            record = json.load(f)
+        self.assertEqual(record["timeBand"], list(gen.TIME_BAND))
+        for n, seed in enumerate(gen.shipped_seeds()):
+            entry = next(e for e in record["levels"] if e["level"] == n)
+            self.assertEqual((entry["seed"], entry["verdict"]), (seed, "pass"))
+            self.assertEqual(entry["wins"] + entry["losses"], record["runs"], "every run finished")
+            self.assertTrue(gen.TIME_BAND[0] <= entry["shortest"] <= entry["longest"] <= gen.TIME_BAND[1])
+
+    def test_a_level_without_a_passed_proof_is_not_shipped(self):
+        saved = gen.PROOF_RECORD
+        with tempfile.TemporaryDirectory() as tmp:
+            for levels, words in [([], "Level0 has no passed proof"),
+                                  ([{"level": n, "seed": 1, "verdict": "pass" if n != 3 else "fell"}
+                                    for n in range(gen.LEVEL_COUNT)], "Level3 has no passed proof")]:
+                with self.subTest(words):
+                    gen.PROOF_RECORD = os.path.join(tmp, "proof.json")
+                    with open(gen.PROOF_RECORD, "w") as f:
+                        json.dump({"levels": levels}, f)
+                    try:
+                        with self.assertRaises(gen.CourseError) as e:
+                            gen.shipped_seeds()
+                    finally:
+                        gen.PROOF_RECORD = saved
+                    self.assertIn(words, str(e.exception))
+
+    def test_each_level_has_its_own_palette_with_a_curl_that_stands_out(self):
+        def distance(a, b):
+            return sum((x - y) ** 2 for x, y in zip(a, b)) ** 0.5
+        seen = set()
+        for n in range(gen.LEVEL_COUNT):
+            paths, files = gen.palette_materials(n)
+            colour = {part: files[path]["fields"]["color"][:3] for part, path in paths.items()}
+            with self.subTest(f"Level{n}"):
+                self.assertGreater(distance(colour["curl"], colour["surface"]), 0.5, "curl against surface")
+                self.assertGreater(distance(colour["surface"], colour["road"]), 0.3, "surface against road")
+                self.assertEqual(json.loads(self.read(paths["curl"])), files[paths["curl"]])
+                scene = json.loads(self.read(f"scenes/level{n}.json"))["objects"]
+                env = next(o for o in scene if o["name"] == "Environment")["components"][0]["fields"]
+                self.assertEqual((env["rollMaterial"], env["destructibleTerrainMaterial"]),
+                                 (paths["curl"], paths["surface"]))
+                sky = next(o for o in scene if o["name"] == "Main Camera")["components"][0]["fields"]
+                self.assertEqual(sky["backgroundColor"][:3], gen.PALETTES[n]["sky"])
+            seen.add(tuple(colour["surface"]))
+        self.assertEqual(len(seen), gen.LEVEL_COUNT, "no two levels share a surface colour")
+
+    def test_a_fall_into_any_gap_lands_in_water_that_ends_the_level(self):
+        # A failed racer walks on while it falls: the water under a gap
+        # reaches past the gap's far edge, under the next road.
+        for n in range(gen.LEVEL_COUNT):
+            scene = json.loads(self.read(f"scenes/level{n}.json"))["objects"]
+            roads = sorted((o["transform"]["position"][2] - o["transform"]["scale"][2] / 2,
+                            o["transform"]["position"][2] + o["transform"]["scale"][2] / 2)
+                           for o in scene if o["name"].startswith("Road "))
+            zones = []
+            for o in scene:
+                if o["name"].startswith("Water Zone "):
+                    z, size = o["transform"]["position"][2], o["components"][0]["fields"]["size"][2]
+                    zones.append((z - size / 2, z + size / 2))
+            for (_, a1), (b0, _) in zip(roads, roads[1:]):
+                with self.subTest(f"Level{n} gap at {a1:g}"):
+                    for z in (a1 + 0.1, b0, b0 + gen.FALL_RUN_ON - 0.1):
+                        self.assertTrue(any(z0 <= z <= z1 for z0, z1 in zones), z)
 
     def test_the_test_course_is_unchanged(self):
         text = json.dumps({"scene": "TestCourse", "objects": gen.course(gen.COURSE)}, indent=1) + "\n"

@@ -179,6 +179,7 @@ int main(int argc, char** argv) {
     game->statsOverlay = std::make_unique<plat::StatsOverlay>(
         plat::AssetDatabase::Resolve("shaders"), /*gles=*/true);
     if (!opt.inputFile.empty()) game->input.Play(opt.inputFile);
+    game->autopilot = brindle_app::Autopilot(opt.seed);
   } catch (const plat::ContentError& e) {
     for (auto& m : e.Errors()) Fail(m);
     return 2;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/level/pav_level_info_manager.h"
+#include "framework/level/pav_boot.h"
 #include "framework/level/pav_level_manager.h"
 #include "game/opponents/player_movement_artificial_input.h"
 #include "game/outcome/gameplay_ui.h"
@@ -359,6 +360,21 @@ TEST_F(LevelScenes, ALevelIsFramedForPlay) {
             w.FindObjectOfType<LevelManager>()->settings->GroundMaterial());
   auto* start = Ui()->startUI->GetComponent<Canvas>();
   EXPECT_EQ(start, nullptr) << "the start screen is a panel inside its canvas";
+}
+
+// A level started beside the boot scene is enabled while the boot scene is
+// still the active one; its label shows the level all the same.
+TEST_F(LevelScenes, TheLabelShowsTheLevelStartedThroughTheBootScene) {
+  for (const char* level : {"Level0", "Level3", "Level7"}) {
+    tulvane::hypercasual::PavLoadStartScene(SceneManager::BuildIndexByName(level));
+    Frame();
+    ASSERT_NE(w.ActiveScene(), nullptr);
+    ASSERT_EQ(w.ActiveScene()->Name(), level);
+    auto* name = w.FindObjectOfType<GameplayUI>();
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->levelText->GetText(), level) << "not the boot scene's name";
+  }
+  EXPECT_EQ(w.ErrorCount(), 0);
 }
 
 struct NextCase {

@@ -157,6 +157,39 @@ TEST_F(RacerFixture, BoxesComeEveryHalfSecondUnderTheRacersParentOnLayerNine) {
   EXPECT_FLOAT_EQ(box->Tf().Position().y, boxes.boxColliderWorldSpaceYPos);
 }
 
+// A later bridge starts with a box under the racer at once, not an interval
+// later; one still pending from the last bridge is not doubled.
+TEST_F(RacerFixture, EveryBridgeGetsItsFirstBoxAtOnce) {
+  Road(-5, 60);
+  Object* r = Racer();
+  Frame();
+  auto& boxes = Boxes(r);
+  Pc(r).SetEnabled(false);
+  struct Case {
+    const char* name;
+    double pause;        // seconds between two bridges
+    double firstBoxBy;   // the second bridge's first box comes within this
+  };
+  for (Case c : {Case{"after the pending box has come", 1.0, 0.04},
+                 Case{"while a box is still pending", 0.2, 0.35}}) {
+    boxes.SetIsRunning(true);
+    Run(0.7);
+    boxes.SetIsRunning(false);
+    Run(c.pause);
+    std::size_t before = boxes.boxColliderObjects.size();
+    boxes.SetIsRunning(true);
+    double start = Time::Now();
+    ASSERT_TRUE(RunUntil([&] { return boxes.boxColliderObjects.size() > before; }, 1)) << c.name;
+    EXPECT_LE(Time::Now() - start, c.firstBoxBy) << c.name;
+    before = boxes.boxColliderObjects.size();
+    Run(0.3);
+    EXPECT_EQ(boxes.boxColliderObjects.size(), before) << c.name << ": then one each interval";
+    boxes.SetIsRunning(false);
+    Run(1.0);
+  }
+  EXPECT_EQ(w.ErrorCount(), 0);
+}
+
 TEST_F(RacerFixture, TouchSteeringStartsAtTheMarginAndSaturates) {
   Road(-5, 60);
   Object* r = Racer();
