@@ -1,6 +1,7 @@
 #include "game/scraping/destructible_block.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "game/scraping/polygon_fields.h"
 #include "platform/core/object.h"
@@ -9,6 +10,15 @@
 #include "platform/render/mesh_filter.h"
 
 namespace tulvane::brindle {
+namespace {
+
+// Compared as bits, so that an unchanged chain means an unchanged state.
+bool SameBits(const std::vector<glm::vec2>& a, const std::vector<glm::vec2>& b) {
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(glm::vec2)) == 0);
+}
+
+}  // namespace
 
 void DestructibleBlock::Declare(plat::TypeBuilder<DestructibleBlock>& t) {
   t.Property("polygons", &DestructibleBlock::PolygonsValue, &DestructibleBlock::SetPolygonsValue);
@@ -63,8 +73,15 @@ bool DestructibleBlock::MaterialBounds(ClipperLib::IntPoint& lower,
 
 void DestructibleBlock::UpdateGeometryWithMoreVertices(const ClipperLib::Paths& inPolygons,
                                                        float width, float height, float depth) {
+  BlockRebuildScratch scratch;
+  UpdateGeometryWithMoreVertices(inPolygons, width, height, depth, scratch);
+}
+
+void DestructibleBlock::UpdateGeometryWithMoreVertices(const ClipperLib::Paths& inPolygons,
+                                                       float width, float height, float depth,
+                                                       BlockRebuildScratch& scratch) {
   EnsureCreated();
-  brindle::UpdateGeometryWithMoreVertices(inPolygons, width, height, depth, geometry_);
+  brindle::UpdateGeometryWithMoreVertices(inPolygons, width, height, depth, geometry_, scratch);
 
   size_t topCount = 0;
   for (const ClipperLib::Path& p : geometry_.polygons) topCount += p.size();
@@ -75,7 +92,8 @@ void DestructibleBlock::UpdateGeometryWithMoreVertices(const ClipperLib::Paths& 
   mesh_->SetVertices(geometry_.vertices);
   mesh_->SetUVs(geometry_.uvs);
   mesh_->SetTriangles(geometry_.triangles);
-  mesh_->RecalculateNormals();
+  // The rebuild has the normals already, equal to a recalculation.
+  mesh_->SetNormals(geometry_.normals);
 
   UpdateColliders(geometry_.edgesList);
 }
@@ -86,6 +104,7 @@ void DestructibleBlock::RestoreGeometry() {
   geometry_.vertices = mesh_->Vertices();
   geometry_.uvs = mesh_->UVs();
   geometry_.triangles = mesh_->Triangles();
+  geometry_.normals = mesh_->Normals();
   geometry_.edgesList.clear();
   for (const plat::Ref<plat::EdgeCollider2D>& c : colliders_)
     if (c) geometry_.edgesList.push_back(c->Points());
@@ -122,7 +141,8 @@ void DestructibleBlock::UpdateColliders(const EdgeChains& edgesList) {
   for (size_t i = 0; i < need; ++i) {
     // A collider destroyed from outside is replaced in its slot.
     if (!colliders_[i]) colliders_[i] = Obj().AddComponent<plat::EdgeCollider2D>();
-    colliders_[i]->SetPoints(edgesList[i]);
+    // Most cuts change one chain of a block; the others keep their points.
+    if (!SameBits(colliders_[i]->PointsRef(), edgesList[i])) colliders_[i]->SetPoints(edgesList[i]);
   }
 }
 

@@ -42,7 +42,11 @@ class DestructibleBlock : public plat::Component {
   // terrain sets this block's bounds in BlockSimplification right before.
   void UpdateGeometryWithMoreVertices(const ClipperLib::Paths& inPolygons, float width,
                                       float height, float depth);
-  // One collider per chain: reused in list order, surplus ones destroyed.
+  // The same with working lists the terrain keeps for all of its blocks.
+  void UpdateGeometryWithMoreVertices(const ClipperLib::Paths& inPolygons, float width,
+                                      float height, float depth, BlockRebuildScratch& scratch);
+  // One collider per chain: reused in list order, surplus ones destroyed; a
+  // collider whose chain is unchanged to the bit is left as it is.
   void UpdateColliders(const EdgeChains& edgesList);
 
   const std::shared_ptr<plat::Mesh>& GetMesh() const { return mesh_; }

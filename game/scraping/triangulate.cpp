@@ -11,6 +11,12 @@ glm::vec2 Xy(const glm::vec3& v) {
 
 void Triangulate::Execute(const std::vector<glm::vec3>& vertices, int begin, int end,
                           std::vector<uint32_t>& triangles) {
+  std::vector<char> removed;
+  Execute(vertices, begin, end, triangles, removed);
+}
+
+void Triangulate::Execute(const std::vector<glm::vec3>& vertices, int begin, int end,
+                          std::vector<uint32_t>& triangles, std::vector<char>& removed) {
   const int n = end - begin;
   if (n < 3) return;
   if (n == 3) {
@@ -20,7 +26,7 @@ void Triangulate::Execute(const std::vector<glm::vec3>& vertices, int begin, int
     return;
   }
 
-  std::vector<char> removed(n, 0);
+  removed.assign(n, 0);
   int remaining = n;
   int a = begin;
   int b = begin + 1;
