@@ -1,6 +1,7 @@
 #include "game/scraping/block_geometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/scraping/triangulate.h"
 #include "game/scraping/vector_ex.h"
@@ -32,7 +33,16 @@ void WriteNormals(const BlockGeometry& g, size_t topCount, size_t topIndexCount,
     normals[t[k + 1]].z += z;
     normals[t[k + 2]].z += z;
   }
-  for (size_t i = 0; i < topCount; ++i) normals[i] = NormalizeOrZero(normals[i]);
+  // (0, 0, z) normalised is (0, 0, ±1) exactly while z * z stays a normal
+  // float (then the square root of z * z is |z|); otherwise the full step.
+  for (size_t i = 0; i < topCount; ++i) {
+    const float z = normals[i].z;
+    if (std::fabs(z) > 1e-18f && std::fabs(z) < 1e18f) {
+      normals[i].z = z < 0 ? -1.0f : 1.0f;
+    } else {
+      normals[i] = NormalizeOrZero(normals[i]);
+    }
+  }
   // Walls: triangles (s, s+2, s+1) and (s+2, s+3, s+1), in that order.
   for (size_t s = topCount; s + 3 < v.size(); s += 4) {
     const glm::vec3 f1 = glm::cross(v[s + 2] - v[s], v[s + 1] - v[s]);
