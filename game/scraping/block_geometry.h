@@ -39,6 +39,12 @@ struct BlockGeometry {
 struct BlockRebuildScratch {
   SimplificationScratch simplification;
   std::vector<char> removed;  // the ear clipping's flags
+  // A block's vertex arrays on their way to its mesh, which keeps the only
+  // lasting copy.
+  std::vector<glm::vec3> vertices;
+  std::vector<glm::vec2> uvs;
+  std::vector<uint32_t> triangles;
+  std::vector<glm::vec3> normals;
 };
 
 // Rebuilds geometry from a new polygon list. Reads the bounds and tolerance

@@ -81,6 +81,9 @@ void DestructibleBlock::UpdateGeometryWithMoreVertices(const ClipperLib::Paths& 
                                                        float width, float height, float depth,
                                                        BlockRebuildScratch& scratch) {
   EnsureCreated();
+  // The vertex arrays are built in the terrain's storage and copied into the
+  // mesh; the block keeps its polygons and chains only.
+  SwapVertexArrays(scratch);
   brindle::UpdateGeometryWithMoreVertices(inPolygons, width, height, depth, geometry_, scratch);
 
   size_t topCount = 0;
@@ -94,23 +97,28 @@ void DestructibleBlock::UpdateGeometryWithMoreVertices(const ClipperLib::Paths& 
   mesh_->SetTriangles(geometry_.triangles);
   // The rebuild has the normals already, equal to a recalculation.
   mesh_->SetNormals(geometry_.normals);
+  SwapVertexArrays(scratch);
 
   UpdateColliders(geometry_.edgesList);
 }
 
-// The geometry buffers as the last rebuild left them, from the mesh and the
-// colliders read with the polygons: no rebuild, so nothing is simplified twice.
+void DestructibleBlock::SwapVertexArrays(BlockRebuildScratch& scratch) {
+  geometry_.vertices.swap(scratch.vertices);
+  geometry_.uvs.swap(scratch.uvs);
+  geometry_.triangles.swap(scratch.triangles);
+  geometry_.normals.swap(scratch.normals);
+}
+
+// The chains as the last rebuild left them, from the colliders read with the
+// polygons: no rebuild, so nothing is simplified twice.
 void DestructibleBlock::RestoreGeometry() {
-  geometry_.vertices = mesh_->Vertices();
-  geometry_.uvs = mesh_->UVs();
-  geometry_.triangles = mesh_->Triangles();
-  geometry_.normals = mesh_->Normals();
   geometry_.edgesList.clear();
   for (const plat::Ref<plat::EdgeCollider2D>& c : colliders_)
     if (c) geometry_.edgesList.push_back(c->Points());
   size_t topCount = 0;
   for (const ClipperLib::Path& p : geometry_.polygons) topCount += p.size();
-  wallVertexCount_ = geometry_.vertices.size() > topCount ? geometry_.vertices.size() - topCount : 0;
+  const size_t vertexCount = mesh_->VertexCount();
+  wallVertexCount_ = vertexCount > topCount ? vertexCount - topCount : 0;
   UpdateMaterialBounds();
 }
 

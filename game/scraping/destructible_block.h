@@ -52,6 +52,7 @@ class DestructibleBlock : public plat::Component {
   const std::shared_ptr<plat::Mesh>& GetMesh() const { return mesh_; }
   plat::MeshRenderer* Renderer() const { return meshRenderer_.Get(); }
   const std::vector<plat::Ref<plat::EdgeCollider2D>>& Colliders() const { return colliders_; }
+  // The polygons and chains; the vertex arrays are the mesh's.
   const BlockGeometry& Geometry() const { return geometry_; }
 
   // Whether the mesh has side walls (some contour runs off the block's
@@ -63,6 +64,7 @@ class DestructibleBlock : public plat::Component {
  private:
   void EnsureCreated();
   void RestoreGeometry();
+  void SwapVertexArrays(BlockRebuildScratch& scratch);
   void UpdateMaterialBounds();
 
   BlockGeometry geometry_;
