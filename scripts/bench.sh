@@ -83,10 +83,16 @@ for path in sorted(glob.glob(os.path.join(folder, "*.json"))):
     except (OSError, ValueError):
         continue
     for b in data.get("benchmarks", []):
-        if b.get("run_type", "iteration") != "iteration" or "error_occurred" in b:
+        if "error_occurred" in b:
             continue
+        name = b["name"]
+        # A benchmark that reports aggregates only stands by its median run.
+        if b.get("run_type", "iteration") == "aggregate":
+            if b.get("aggregate_name") != "median":
+                continue
+            name = name[: -len("_median")]
         # Names without the runner's suffixes: BM_X/arg, not BM_X/arg/manual_time.
-        name = re.sub(r"(/iterations:\d+|/min_time:[\d.]+|/manual_time|/real_time)+$", "", b["name"])
+        name = re.sub(r"(/iterations:\d+|/repeats:\d+|/min_time:[\d.]+|/manual_time|/real_time)+$", "", name)
         runs[name] = b
 
 counted = {}
@@ -114,7 +120,7 @@ def median_worst(name):
                              ("median_mb", "worst_mb", "MB"), ("median_ms", "worst_ms", "ms")):
         if med in b:
             return b[med], b.get(worst), unit
-    return mean_us(b), None, "us"
+    return mean_us(b), b.get("worst_us"), "us"
 
 rows = []
 def add(figure, goal, median, worst, unit, met, instructions=None):
@@ -171,9 +177,10 @@ for name in ("BM_CourseDrawHeadless", "BM_CourseDrawWindow"):
     if name in runs:
         use(name)
         b = runs[name]
-        add(f"draw calls per frame, {name[14:].lower()} race", "<= 30", b.get("draws_median"),
+        kind = name[len("BM_CourseDraw"):].lower()
+        add(f"draw calls per frame, {kind} race", "<= 30", b.get("draws_median"),
             b.get("draws_worst"), "", b.get("draws_worst", 1e9) <= 30)
-        add(f"frame time, {name[14:].lower()} race (worst: p99)", "p99 <= 8 ms" if "Window" in name else "-",
+        add(f"frame time, {kind} race (worst: p99)", "p99 <= 8 ms" if "Window" in name else "-",
             b.get("frame_ms_median"), b.get("frame_ms_p99"), "ms",
             b.get("frame_ms_p99", 1e9) <= 8 if "Window" in name else None)
 if "BM_DrawTerrain" in runs:
