@@ -47,7 +47,8 @@ void BM_LoadToFirstFrame(benchmark::State& state, const std::string& name) {
       Input::BeginFrame(static_cast<float>(kDt));
       w.Tick(kDt);
     }
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double s =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(s);
     us.push_back(s * 1e6);
     objects = static_cast<double>(w.ObjectCount());

@@ -34,9 +34,8 @@ double RacePeakMb(const std::string& scene, const std::filesystem::path& folder)
   const std::string game = GameBinary().string();
   const std::string prefs = (folder / "prefs.db").string();
   const std::string analytics = (folder / "analytics").string();
-  std::vector<std::string> args = {game,        "--headless", "--scene",     scene,
-                                   "--autopilot", "--seconds", "90",          "--mute",
-                                   "--prefs",   prefs,        "--analytics", analytics};
+  std::vector<std::string> args = {game, "--headless", "--scene", scene, "--autopilot", "--seconds",
+                                   "90", "--mute",     "--prefs", prefs, "--analytics", analytics};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

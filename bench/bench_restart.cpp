@@ -18,12 +18,12 @@
 #include "foundation/analytics/analytics_settings.h"
 #include "framework/level/pav_level_manager.h"
 #include "game/outcome/ui_management.h"
-#include "platform/screen/screen.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/primitives.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/screen/screen.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 

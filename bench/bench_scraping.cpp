@@ -133,7 +133,8 @@ void BM_BareDifference(benchmark::State& state) {
       DifferenceOfBlock(s.material, circle, solution);
       benchmark::DoNotOptimize(solution.data());
     }
-    const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double t =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(t);
     us.push_back(t * 1e6);
   }
@@ -164,7 +165,8 @@ void BM_ExecuteClipOneBlock(benchmark::State& state) {
       removed = s.terrain->ExecuteClip(*s.scrapper);
       benchmark::DoNotOptimize(removed);
     }
-    const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double t =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(t);
     us.push_back(t * 1e6);
     rebuilt = s.terrain->LastClipRebuiltBlocks();

@@ -61,7 +61,8 @@ ClipperLib::Path CircleScrapperBase::GetVertices() const {
   }
   path.reserve(static_cast<size_t>(segmentCount));
   for (const glm::vec2& d : directions_) {
-    path.push_back(VectorEx::ToVector2i({clipPosition.x + radius * d.x, clipPosition.y + radius * d.y}));
+    path.push_back(
+        VectorEx::ToVector2i({clipPosition.x + radius * d.x, clipPosition.y + radius * d.y}));
   }
   return path;
 }

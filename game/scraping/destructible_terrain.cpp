@@ -98,7 +98,7 @@ void DestructibleTerrain::Initialize() {
       blocks_[static_cast<size_t>(x) + static_cast<size_t>(rx) * static_cast<size_t>(y)] = block;
       UpdateBlockBounds(x, y);
       block->UpdateGeometryWithMoreVertices(square, grid_.width, grid_.height, grid_.depth,
-                                          scratch_);
+                                            scratch_);
     }
   }
 }
@@ -188,7 +188,7 @@ bool DestructibleTerrain::ExecuteClip(const IClip& clip) {
       DifferenceOfBlock(block->Polygons(), vertices, solution_);
       UpdateBlockBounds(x, y);
       block->UpdateGeometryWithMoreVertices(solution_, grid_.width, grid_.height, grid_.depth,
-                                          scratch_);
+                                            scratch_);
       ++lastRebuilt_;
       const glm::vec3 after = block->MeshSize();
 

@@ -108,8 +108,8 @@ void Mesh::SetUVs(std::vector<Vec2>&& uvs) {
 
 void Mesh::CheckNormals(std::size_t count) const {
   if (count != 0 && count != vertices_.size())
-    throw Error("mesh '" + Name() + "': " + Count(count) + " normals for " + Count(vertices_.size()) +
-                " vertices");
+    throw Error("mesh '" + Name() + "': " + Count(count) + " normals for " +
+                Count(vertices_.size()) + " vertices");
 }
 
 void Mesh::SetNormals(const std::vector<Vec3>& normals) {
