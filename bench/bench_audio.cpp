@@ -12,12 +12,14 @@
 #include "platform/audio/audio.h"
 #include "platform/core/asset.h"
 #include "platform/core/log.h"
+#include "platform/core/world.h"
 
 namespace {
 using namespace plat;
 
 void MixFrames(benchmark::State& state, int voices) {
   Log::Init(false);
+  World w;  // the clips load through the world's asset database
   Mixer m;
   const char* clips[] = {"sounds/scrape.wav", "sounds/windup.wav", "sounds/bridge.wav",
                          "sounds/music.wav"};

@@ -70,9 +70,9 @@ struct Race {
 template <class Present>
 Race RunRace(Renderer& renderer, int width, int height, Present present) {
   Log::Init(false);
+  World world;  // the random generator and the asset database are the world's
   Random::InitState(7);
   RegisterBuiltinMeshes();
-  World world;
   SceneManager::LoadSceneFile("scenes/test_course.json");
   Ui().SetDrawing(true);
   UiOverlay ui(renderer, *Ui().Drawer());

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <vector>
 
+#include "bench_counting.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/render/primitives.h"
@@ -43,7 +44,10 @@ void BM_ScrapingFrame(benchmark::State& state, const char* scene) {
   for (auto _ : state) {
     Input::BeginFrame(static_cast<float>(kDt));
     auto start = std::chrono::steady_clock::now();
-    w.Tick(kDt);
+    {
+      bench::CountedStretch counted;
+      w.Tick(kDt);
+    }
     double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
     frames.push_back(us);
     state.SetIterationTime(us * 1e-6);
@@ -53,24 +57,22 @@ void BM_ScrapingFrame(benchmark::State& state, const char* scene) {
       n = 0;
     }
   }
-  std::sort(frames.begin(), frames.end());
-  state.counters["median_us"] = frames.empty() ? 0 : frames[frames.size() / 2];
-  state.counters["worst_us"] = frames.empty() ? 0 : frames.back();
+  bench::ReportFrames(state, std::move(frames));
   state.counters["objects"] = static_cast<double>(w.ObjectCount());
   if (w.ErrorCount() != 0) state.SkipWithError("a callback failed");
 }
 BENCHMARK_CAPTURE(BM_ScrapingFrame, TestCourse, "scenes/test_course.json")
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
-    ->MinTime(2.0);
+    ->Apply([](benchmark::internal::Benchmark* b) { bench::MinTimeOrFixed(b, 2.0); });
 BENCHMARK_CAPTURE(BM_ScrapingFrame, LongCourse3x, "scenes/bench_long_course.json")
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
-    ->MinTime(2.0);
+    ->Apply([](benchmark::internal::Benchmark* b) { bench::MinTimeOrFixed(b, 2.0); });
 BENCHMARK_CAPTURE(BM_ScrapingFrame, Racers17, "scenes/bench_crowded_course.json")
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
-    ->MinTime(2.0);
+    ->Apply([](benchmark::internal::Benchmark* b) { bench::MinTimeOrFixed(b, 2.0); });
 
 }  // namespace
 

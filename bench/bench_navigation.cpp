@@ -38,8 +38,8 @@ void LoadCourse(World& w) {
 
 void BM_TestCourseNavMeshBuild(benchmark::State& state) {
   Log::Init(false);
+  World w;  // the asset database is the world's
   RegisterBuiltinMeshes();
-  World w;
   LoadCourse(w);
   NavMeshSurface* surface = w.FindObjectOfType<NavMeshSurface>();
   if (!surface) {
@@ -68,8 +68,8 @@ struct Probe : System {
 
 void BM_TestCourseCrowdStepPerAgent(benchmark::State& state) {
   Log::Init(false);
+  World w;  // the asset database is the world's
   RegisterBuiltinMeshes();
-  World w;
   NavigationWorld& nav = NavigationWorld::Of(w);
   Clock::time_point before, after;
   w.AddSystem(std::make_unique<Probe>(nav.Order() - 1, &before));

@@ -11,18 +11,19 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
 #include "foundation/analytics/analytics_settings.h"
 #include "framework/level/pav_level_manager.h"
 #include "game/outcome/ui_management.h"
-#include "platform/screen/screen.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/primitives.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/screen/screen.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 
@@ -44,9 +45,9 @@ Vec2 CenterOf(Component* c) {
 
 void BM_RetryToFirstFrame(benchmark::State& state) {
   Log::Init(false);
+  World w;  // the asset database and the preferences are the world's
   RegisterBuiltinMeshes();
   Prefs::UseMemory();
-  World w;
   // Analytics events go nowhere: the benchmark is about the reload.
   auto folder = std::filesystem::temp_directory_path() / "brindle-bench-restart";
   w.Local<tulvane::analytics::KelAnalyticsOptions>().folder = folder.string();
@@ -79,8 +80,13 @@ void BM_RetryToFirstFrame(benchmark::State& state) {
     auto t1 = std::chrono::steady_clock::now();
 
     state.PauseTiming();
-    if (w.ActiveScene() == before || w.ActiveScene()->Name() != "Level0")
+    if (w.ActiveScene() == before || w.ActiveScene()->Name() != "Level0") {
+      std::fprintf(stderr, "active scene %s, retry at %.0f %.0f\n",
+                   w.ActiveScene() ? w.ActiveScene()->Name().c_str() : "none", retry.x, retry.y);
+      state.ResumeTiming();
       state.SkipWithError("no reload");
+      break;
+    }
     ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     state.ResumeTiming();
   }

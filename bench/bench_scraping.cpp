@@ -1,18 +1,26 @@
-// The terrain's clip path: one 0.25 block through ExecuteClip (difference,
-// simplification, triangulation, mesh, bounds and colliders) against the bare
-// polygon difference of the same block and circle; and a scraper crossing a
-// 6 × 60 road at 7 units per second, 60 frames per second, for 10 s.
+// The terrain's clip path. On a block of the test course's first surface,
+// under the user's racer's lane: the bare polygon difference of the block and
+// the racer's scraper circle, against ExecuteClip of the same block and
+// circle (difference, simplification, triangulation, mesh, bounds and
+// colliders), on a fresh block and on one that 100 earlier cuts have left
+// ragged. And a scraper crossing a 6 × 60 road at 7 units per second, 60
+// frames per second, for 10 s.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
-
 #include <cmath>
+#include <vector>
 
+#include "bench_counting.h"
 #include "game/racer/environment.h"
 #include "game/scraping/circle_scrappers.h"
 #include "game/scraping/destructible_terrain.h"
+#include "platform/core/log.h"
 #include "platform/physics/collider.h"
+#include "platform/render/primitives.h"
+#include "platform/scene/scene_manager.h"
 
 namespace {
 
@@ -20,12 +28,166 @@ using namespace tulvane::brindle;
 using ClipperLib::Path;
 using ClipperLib::Paths;
 
-struct Scene {
+// The test course with its first surface, the user's racer's scraper and the
+// block under the racer's lane, 10 units past the surface's start.
+struct CourseBlock {
+  plat::World world;
+  DestructibleTerrain* terrain = nullptr;
+  ContinuousCircleScrapper* scrapper = nullptr;
+  int x = 0;
+  int y = 0;
+  glm::vec2 centre{0.0f};
+  bool ok = false;
+
+  CourseBlock() {
+    plat::Log::Init(false);
+    plat::RegisterBuiltinMeshes();
+    plat::SceneManager::LoadSceneFile("scenes/test_course.json");
+    plat::Object* surface = world.Find("Surface 1");
+    plat::Object* racer = world.FindWithTag("Player");
+    if (!surface || !racer) return;
+    terrain = surface->GetComponent<DestructibleTerrain>();
+    scrapper = racer->GetComponentInChildren<ContinuousCircleScrapper>(true);
+    if (!terrain || !scrapper) return;
+    scrapper->SetEnabled(false);  // cut only where the benchmark says
+    scrapper->radius = scrapper->diameter * 0.5f;
+    const float size = terrain->blockSize;
+    const glm::vec2 lane = glm::vec2(racer->Tf().Position().x, 0.0f) - terrain->GetPositionOffset();
+    x = std::clamp(static_cast<int>(lane.x / size), 0, terrain->ResolutionX() - 1);
+    y = std::clamp(static_cast<int>(10.0f / size), 0, terrain->ResolutionY() - 1);
+    centre = {(x + 0.5f) * size, (y + 0.5f) * size};
+    ok = terrain->Block(x, y) != nullptr;
+  }
+
+  BlockGrid Grid() const {
+    return {terrain->ResolutionX(), terrain->ResolutionY(), terrain->BlockSizeScaled(),
+            terrain->Width(),       terrain->Height(),      terrain->depth};
+  }
+
+  // A circle whose centre lies `distance` from the block's centre.
+  void Aim(float distance, float degrees) {
+    const float a = degrees * 3.14159265f / 180.0f;
+    scrapper->clipPosition = centre + distance * glm::vec2(std::cos(a), std::sin(a));
+  }
+
+  // `cuts` bites from all round, each a little deeper, then aims the measured
+  // cut, which goes deeper again. The neighbours the circle reaches are
+  // emptied, so that the clip rebuilds this block only; the block is rebuilt
+  // once from its own material, the form every measured cut starts from.
+  void Prepare(int cuts) {
+    for (int k = 0; k < cuts; ++k) {
+      Aim(0.72f - 0.0009f * k, 137.5f * k);
+      terrain->ExecuteClip(*scrapper);
+    }
+    Aim(cuts ? 0.62f : 0.65f, 137.5f * cuts + (cuts ? 0 : 30));
+    const int reach = static_cast<int>(std::ceil(scrapper->diameter / terrain->blockSize)) + 1;
+    const BlockGrid grid = Grid();
+    for (int i = x - reach; i <= x + reach; ++i) {
+      for (int j = y - reach; j <= y + reach; ++j) {
+        DestructibleBlock* b = terrain->Block(i, j);
+        if (!b || (i == x && j == y)) continue;
+        UpdateBlockBounds(i, j, grid);
+        b->UpdateGeometryWithMoreVertices({}, grid.width, grid.height, grid.depth);
+      }
+    }
+    Restore(Paths(terrain->Block(x, y)->Polygons()));
+    material = terrain->Block(x, y)->Polygons();
+  }
+
+  void Restore(const Paths& polygons) {
+    UpdateBlockBounds(x, y, Grid());
+    terrain->Block(x, y)->UpdateGeometryWithMoreVertices(polygons, terrain->Width(),
+                                                         terrain->Height(), terrain->depth);
+  }
+
+  Paths material;  // what each measured cut starts from
+};
+
+double Area(const Paths& paths) {
+  double sum = 0.0;
+  for (const Path& p : paths) sum += ClipperLib::Area(p);
+  return sum;
+}
+
+size_t PointCount(const Paths& paths) {
+  size_t n = 0;
+  for (const Path& p : paths) n += p.size();
+  return n;
+}
+
+// The bare difference of the measured block's material and the circle.
+void BM_BareDifference(benchmark::State& state) {
+  CourseBlock s;
+  if (!s.ok) {
+    state.SkipWithError("no test course surface, racer or scraper");
+    return;
+  }
+  s.Prepare(static_cast<int>(state.range(0)));
+  const Path circle = s.scrapper->GetVertices();
+  Paths solution;
+  std::vector<double> us;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    {
+      bench::CountedStretch counted;
+      DifferenceOfBlock(s.material, circle, solution);
+      benchmark::DoNotOptimize(solution.data());
+    }
+    const double t =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(t);
+    us.push_back(t * 1e6);
+  }
+  bench::ReportFrames(state, us);
+  state.counters["points_in"] = static_cast<double>(PointCount(s.material));
+  state.counters["points_out"] = static_cast<double>(PointCount(solution));
+}
+
+// The same block and circle through ExecuteClip; the block is restored
+// outside the timing so every run makes the same cut.
+void BM_ExecuteClipOneBlock(benchmark::State& state) {
+  CourseBlock s;
+  if (!s.ok) {
+    state.SkipWithError("no test course surface, racer or scraper");
+    return;
+  }
+  s.Prepare(static_cast<int>(state.range(0)));
+  bool removed = false;
+  int rebuilt = 0;
+  std::vector<double> us;
+  for (auto _ : state) {
+    s.Restore(s.material);
+    // Timed by hand: pausing the benchmark's own clock costs about as much
+    // as the clip itself.
+    auto start = std::chrono::steady_clock::now();
+    {
+      bench::CountedStretch counted;
+      removed = s.terrain->ExecuteClip(*s.scrapper);
+      benchmark::DoNotOptimize(removed);
+    }
+    const double t =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(t);
+    us.push_back(t * 1e6);
+    rebuilt = s.terrain->LastClipRebuiltBlocks();
+    // Colliders the rebuilds dropped are freed as a frame would free them.
+    s.world.Tick(0);
+  }
+  if (rebuilt != 1) state.SkipWithError("not exactly one block clipped");
+  if (!(Area(s.terrain->Block(s.x, s.y)->Polygons()) < Area(s.material)))
+    state.SkipWithError("the cut removed nothing");
+  bench::ReportFrames(state, us);
+  state.counters["points_in"] = static_cast<double>(PointCount(s.material));
+  // Whether the rendered size shrank, as the terrain reports removal.
+  state.counters["removed"] = removed;
+}
+
+struct Road {
   plat::World world;
   DestructibleTerrain* terrain = nullptr;
   ContinuousCircleScrapper* scrapper = nullptr;
 
-  Scene(glm::vec2 size, float blockSize, bool literal = false) {
+  Road(glm::vec2 size, float blockSize, bool literal) {
     world.CreateObject("Env")->AddComponent<Environment>()->destructibleTerrainMaterial =
         std::make_shared<plat::Material>();
     world.BeginBatch();
@@ -45,66 +207,6 @@ struct Scene {
   }
 };
 
-// A circle biting part of block (4, 4) of a 0.25 grid: after `cuts` earlier
-// bites from all round, each a little deeper.
-glm::vec2 Bite(float distance, float degrees) {
-  const glm::vec2 centre(4.5f * 0.25f, 4.5f * 0.25f);
-  const float a = degrees * 3.14159265f / 180.0f;
-  return centre + distance * glm::vec2(std::cos(a), std::sin(a));
-}
-
-void Prepare(Scene& s, int cuts) {
-  for (int k = 0; k < cuts; ++k) {
-    s.scrapper->clipPosition = Bite(0.72f - 0.0009f * k, 137.5f * k);
-    s.terrain->ExecuteClip(*s.scrapper);
-  }
-  s.scrapper->clipPosition = Bite(cuts ? 0.62f : 0.65f, 137.5f * cuts + (cuts ? 0 : 30));
-}
-
-// The bare difference of the measured block's material and the circle.
-void BM_BareDifference(benchmark::State& state) {
-  Scene s({6, 6}, 0.25f);
-  Prepare(s, static_cast<int>(state.range(0)));
-  const Paths polygons = s.terrain->Block(4, 4)->Polygons();
-  const Path circle = s.scrapper->GetVertices();
-  Paths solution;
-  for (auto _ : state) {
-    DifferenceOfBlock(polygons, circle, solution);
-    benchmark::DoNotOptimize(solution.data());
-  }
-}
-
-// The same block and circle through ExecuteClip; the block is restored
-// outside the timing so every run makes the same cut. The circle also
-// reaches neighbouring blocks, so only (4, 4) is left with material.
-void BM_ExecuteClipOneBlock(benchmark::State& state) {
-  Scene s({6, 6}, 0.25f);
-  Prepare(s, static_cast<int>(state.range(0)));
-  DestructibleBlock* block = s.terrain->Block(4, 4);
-  const Paths polygons = block->Polygons();
-  // Empty every other block, so the clip processes just this one.
-  for (const auto& b : s.terrain->Blocks()) {
-    if (b.Get() == block) continue;
-    BlockSimplification::Current().currentLowerPoint = {0, 0};
-    BlockSimplification::Current().currentUpperPoint = {0, 0};
-    b->UpdateGeometryWithMoreVertices({}, 6, 6, 1);
-  }
-  BlockGrid grid{24, 24, 25000, 6.0f, 6.0f, 1.0f};
-  bool removed = false;
-  for (auto _ : state) {
-    UpdateBlockBounds(4, 4, grid);
-    block->UpdateGeometryWithMoreVertices(polygons, 6, 6, 1);
-    // Timed by hand: pausing the benchmark's own clock costs about as much
-    // as the clip itself.
-    auto start = std::chrono::steady_clock::now();
-    removed = s.terrain->ExecuteClip(*s.scrapper);
-    benchmark::DoNotOptimize(removed);
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  if (s.terrain->LastClipRebuiltBlocks() != 1) state.SkipWithError("more than one block clipped");
-  state.counters["removed"] = removed;
-}
-
 // 10 s of frames of a scraper crossing a 6 × 60 road along its length,
 // weaving across it; the per-frame time is the benchmark's time divided by
 // 600 (reported as a counter).
@@ -114,7 +216,7 @@ void BM_ScraperCrossingRoad(benchmark::State& state) {
   int rebuilt = 0, running = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    Scene s({6, 60}, blockSize, literal);
+    Road s({6, 60}, blockSize, literal);
     state.ResumeTiming();
     rebuilt = running = 0;
     for (int f = 0; f < 600; ++f) {
@@ -130,8 +232,8 @@ void BM_ScraperCrossingRoad(benchmark::State& state) {
   state.counters["removed_frames"] = running;
 }
 
-BENCHMARK(BM_BareDifference)->Arg(0)->Arg(100);
-BENCHMARK(BM_ExecuteClipOneBlock)->Arg(0)->Arg(100)->UseManualTime();
+BENCHMARK(BM_BareDifference)->Arg(0)->Arg(100)->UseManualTime()->Apply(bench::FixedIterations);
+BENCHMARK(BM_ExecuteClipOneBlock)->Arg(0)->Arg(100)->UseManualTime()->Apply(bench::FixedIterations);
 BENCHMARK(BM_ScraperCrossingRoad)
     ->Args({25, 0})
     ->Args({50, 0})

@@ -14,7 +14,7 @@ PACKAGES=(
   libepoxy-dev libsdl2-dev libegl-dev libegl-mesa0 libgl1 libglx-mesa0 libgl1-mesa-dri libgbm1
   libstb-dev libimgui-dev fonts-dejavu-core
   libsqlite3-dev sqlite3 nettle-dev libcurl4-openssl-dev libcpp-httplib-dev openssl
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev valgrind
   xvfb
 )
 WEB_PACKAGES=(emscripten nodejs dpkg-dev tcl xz-utils)

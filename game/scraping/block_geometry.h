@@ -24,6 +24,9 @@ struct BlockGeometry {
   std::vector<glm::vec3> vertices;
   std::vector<glm::vec2> uvs;
   std::vector<uint32_t> triangles;
+  // Equal to the bit to what the mesh's RecalculateNormals gives for
+  // these vertices and triangles.
+  std::vector<glm::vec3> normals;
   // One collider polyline per chain, in contour direction (material on the left).
   EdgeChains edgesList;
 
@@ -31,10 +34,27 @@ struct BlockGeometry {
   glm::vec3 BoundsSize() const;
 };
 
+// Working lists of block rebuilds, kept by their terrain and shared by its
+// blocks (rebuilds never interleave).
+struct BlockRebuildScratch {
+  SimplificationScratch simplification;
+  std::vector<char> removed;  // the ear clipping's flags
+  // A block's vertex arrays on their way to its mesh, which keeps the only
+  // lasting copy.
+  std::vector<glm::vec3> vertices;
+  std::vector<glm::vec2> uvs;
+  std::vector<uint32_t> triangles;
+  std::vector<glm::vec3> normals;
+};
+
 // Rebuilds geometry from a new polygon list. Reads the bounds and tolerance
 // of the current world's BlockSimplification, which the caller sets first.
 // Buffers are reused between rebuilds.
 void UpdateGeometryWithMoreVertices(const ClipperLib::Paths& inPolygons, float width, float height,
                                     float depth, BlockGeometry& geometry);
+// The same with the caller's working lists.
+void UpdateGeometryWithMoreVertices(const ClipperLib::Paths& inPolygons, float width, float height,
+                                    float depth, BlockGeometry& geometry,
+                                    BlockRebuildScratch& scratch);
 
 }  // namespace tulvane::brindle

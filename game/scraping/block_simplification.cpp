@@ -12,48 +12,75 @@ BlockSimplification& BlockSimplification::Current() {
 
 namespace {
 
-// Ends the chain being built: kept when it has at least one segment.
-void CloseChain(EdgeChain& chain, EdgeChains& outEdges) {
-  if (chain.size() >= 2) {
-    outEdges.push_back(std::move(chain));
-    chain = EdgeChain();
-  } else {
-    chain.clear();
+// Builds chains in place in a list whose entries keep their storage from
+// the last rebuild. A chain with fewer than two points is dropped.
+class ChainWriter {
+ public:
+  ChainWriter(EdgeChains& edges, size_t& count) : edges_(edges), count_(count) {}
+
+  void Push(glm::vec2 p) {
+    if (!open_) {
+      if (count_ == edges_.size()) edges_.emplace_back();
+      edges_[count_].clear();
+      open_ = true;
+    }
+    edges_[count_].push_back(p);
   }
-}
+  void Close() {
+    if (open_ && edges_[count_].size() >= 2) ++count_;
+    open_ = false;
+  }
+
+ private:
+  EdgeChains& edges_;
+  size_t& count_;
+  bool open_ = false;
+};
 
 }  // namespace
 
 std::optional<ClipperLib::Path> BlockSimplification::Execute(const ClipperLib::Path& polygon,
                                                              EdgeChains& outEdges) const {
-  const int n = static_cast<int>(polygon.size());
-  if (n < 2) return std::nullopt;
+  ClipperLib::Path simplified;
+  SimplificationScratch scratch;
+  size_t edgeCount = outEdges.size();
+  if (!Execute(polygon, simplified, outEdges, edgeCount, scratch)) return std::nullopt;
+  outEdges.resize(edgeCount);
+  return simplified;
+}
 
-  std::vector<int> mask(n, 0);
+bool BlockSimplification::Execute(const ClipperLib::Path& polygon, ClipperLib::Path& simplified,
+                                  EdgeChains& outEdges, size_t& edgeCount,
+                                  SimplificationScratch& scratch) const {
+  const int n = static_cast<int>(polygon.size());
+  if (n < 2) return false;
+
+  std::vector<int>& mask = scratch.mask;
+  mask.assign(n, 0);
   int removeCount = 0;
   if (epsilon > 0) RamerDouglasPeucker(polygon, mask, 0, n - 1, removeCount);
 
-  ClipperLib::Path simplified;
+  simplified.clear();
   simplified.reserve(n - removeCount);
   for (int i = 0; i < n; ++i) {
     if (mask[i] != 1) simplified.push_back(polygon[i]);
   }
   const int m = static_cast<int>(simplified.size());
-  std::vector<int> flags(m);
+  std::vector<int>& flags = scratch.flags;
+  flags.resize(m);
   for (int j = 0; j < m; ++j) flags[j] = GetMask(simplified[j]);
 
   // A segment whose two ends share a bound line runs along that line: it
   // splits the contour into separate chains.
-  EdgeChain chain;
+  ChainWriter chain(outEdges, edgeCount);
   for (int j = 0; j < m; ++j) {
-    if ((flags[j] & flags[(j + m - 1) % m]) != 0) CloseChain(chain, outEdges);
-    chain.push_back(VectorEx::ToVector2f(simplified[j]));
+    if ((flags[j] & flags[(j + m - 1) % m]) != 0) chain.Close();
+    chain.Push(VectorEx::ToVector2f(simplified[j]));
   }
-  if ((flags[0] & flags[m - 1]) != 0) CloseChain(chain, outEdges);
-  chain.push_back(VectorEx::ToVector2f(simplified[0]));
-  if (chain.size() >= 2) outEdges.push_back(std::move(chain));
-
-  return simplified;
+  if ((flags[0] & flags[m - 1]) != 0) chain.Close();
+  chain.Push(VectorEx::ToVector2f(simplified[0]));
+  chain.Close();
+  return true;
 }
 
 void BlockSimplification::RamerDouglasPeucker(const ClipperLib::Path& polygon,

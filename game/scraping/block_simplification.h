@@ -19,6 +19,13 @@ namespace tulvane::brindle {
 using EdgeChain = std::vector<glm::vec2>;
 using EdgeChains = std::vector<EdgeChain>;
 
+// Working lists of the simplification, kept by the caller from one polygon
+// to the next so that a rebuild allocates nothing once they have grown.
+struct SimplificationScratch {
+  std::vector<int> mask;
+  std::vector<int> flags;
+};
+
 class BlockSimplification {
  public:
   // Bits of GetMask: which bound line a point lies on.
@@ -39,6 +46,13 @@ class BlockSimplification {
   // Appends the contour's collider polylines to outEdges.
   std::optional<ClipperLib::Path> Execute(const ClipperLib::Path& polygon,
                                           EdgeChains& outEdges) const;
+  // The same into storage the caller keeps: the simplified polygon replaces
+  // `out`, and the chains go into outEdges[edgeCount], outEdges[edgeCount + 1],
+  // ... (existing entries are overwritten in place, missing ones added;
+  // entries past the final edgeCount are left for the caller to drop).
+  // False, with `out` and edgeCount unchanged, for fewer than 2 points.
+  bool Execute(const ClipperLib::Path& polygon, ClipperLib::Path& out, EdgeChains& outEdges,
+               size_t& edgeCount, SimplificationScratch& scratch) const;
   // Marks removable points between a and b with 1 in mask.
   void RamerDouglasPeucker(const ClipperLib::Path& polygon, std::vector<int>& mask, int a, int b,
                            int& removeCount) const;

@@ -49,12 +49,20 @@ bool CircleScrapperBase::CheckBlockOverlapping(glm::vec2 p, float size) const {
 ClipperLib::Path CircleScrapperBase::GetVertices() const {
   ClipperLib::Path path;
   if (segmentCount < 1) return path;
+  // The directions depend on segmentCount only: worked out once per count.
+  if (directionCount_ != segmentCount) {
+    directions_.clear();
+    const float step = -360.0f / static_cast<float>(segmentCount);
+    for (int i = 0; i < segmentCount; ++i) {
+      const float angle = (-90.0f + step * static_cast<float>(i)) * plat::kDeg2Rad;
+      directions_.push_back({std::cos(angle), std::sin(angle)});
+    }
+    directionCount_ = segmentCount;
+  }
   path.reserve(static_cast<size_t>(segmentCount));
-  const float step = -360.0f / static_cast<float>(segmentCount);
-  for (int i = 0; i < segmentCount; ++i) {
-    const float angle = (-90.0f + step * static_cast<float>(i)) * plat::kDeg2Rad;
-    path.push_back(VectorEx::ToVector2i(
-        {clipPosition.x + radius * std::cos(angle), clipPosition.y + radius * std::sin(angle)}));
+  for (const glm::vec2& d : directions_) {
+    path.push_back(
+        VectorEx::ToVector2i({clipPosition.x + radius * d.x, clipPosition.y + radius * d.y}));
   }
   return path;
 }

@@ -50,6 +50,11 @@ class CircleScrapperBase : public plat::Component, public IClip {
   bool isRunning_ = false;
   bool isInsideDestructibleTerrain_ = false;
   glm::vec2 positionWorldSpace_{0.0f, 0.0f};
+
+ private:
+  // (cos, sin) of each point's angle, for directionCount_ points.
+  mutable std::vector<glm::vec2> directions_;
+  mutable int directionCount_ = 0;
 };
 
 }  // namespace tulvane::brindle

@@ -1,6 +1,7 @@
 #include "game/scraping/destructible_block.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "game/scraping/polygon_fields.h"
 #include "platform/core/object.h"
@@ -9,6 +10,15 @@
 #include "platform/render/mesh_filter.h"
 
 namespace tulvane::brindle {
+namespace {
+
+// Compared as bits, so that an unchanged chain means an unchanged state.
+bool SameBits(const std::vector<glm::vec2>& a, const std::vector<glm::vec2>& b) {
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(glm::vec2)) == 0);
+}
+
+}  // namespace
 
 void DestructibleBlock::Declare(plat::TypeBuilder<DestructibleBlock>& t) {
   t.Property("polygons", &DestructibleBlock::PolygonsValue, &DestructibleBlock::SetPolygonsValue);
@@ -63,8 +73,18 @@ bool DestructibleBlock::MaterialBounds(ClipperLib::IntPoint& lower,
 
 void DestructibleBlock::UpdateGeometryWithMoreVertices(const ClipperLib::Paths& inPolygons,
                                                        float width, float height, float depth) {
+  BlockRebuildScratch scratch;
+  UpdateGeometryWithMoreVertices(inPolygons, width, height, depth, scratch);
+}
+
+void DestructibleBlock::UpdateGeometryWithMoreVertices(const ClipperLib::Paths& inPolygons,
+                                                       float width, float height, float depth,
+                                                       BlockRebuildScratch& scratch) {
   EnsureCreated();
-  brindle::UpdateGeometryWithMoreVertices(inPolygons, width, height, depth, geometry_);
+  // The vertex arrays are built in the terrain's storage and copied into the
+  // mesh; the block keeps its polygons and chains only.
+  SwapVertexArrays(scratch);
+  brindle::UpdateGeometryWithMoreVertices(inPolygons, width, height, depth, geometry_, scratch);
 
   size_t topCount = 0;
   for (const ClipperLib::Path& p : geometry_.polygons) topCount += p.size();
@@ -75,23 +95,30 @@ void DestructibleBlock::UpdateGeometryWithMoreVertices(const ClipperLib::Paths& 
   mesh_->SetVertices(geometry_.vertices);
   mesh_->SetUVs(geometry_.uvs);
   mesh_->SetTriangles(geometry_.triangles);
-  mesh_->RecalculateNormals();
+  // The rebuild has the normals already, equal to a recalculation.
+  mesh_->SetNormals(geometry_.normals);
+  SwapVertexArrays(scratch);
 
   UpdateColliders(geometry_.edgesList);
 }
 
-// The geometry buffers as the last rebuild left them, from the mesh and the
-// colliders read with the polygons: no rebuild, so nothing is simplified twice.
+void DestructibleBlock::SwapVertexArrays(BlockRebuildScratch& scratch) {
+  geometry_.vertices.swap(scratch.vertices);
+  geometry_.uvs.swap(scratch.uvs);
+  geometry_.triangles.swap(scratch.triangles);
+  geometry_.normals.swap(scratch.normals);
+}
+
+// The chains as the last rebuild left them, from the colliders read with the
+// polygons: no rebuild, so nothing is simplified twice.
 void DestructibleBlock::RestoreGeometry() {
-  geometry_.vertices = mesh_->Vertices();
-  geometry_.uvs = mesh_->UVs();
-  geometry_.triangles = mesh_->Triangles();
   geometry_.edgesList.clear();
   for (const plat::Ref<plat::EdgeCollider2D>& c : colliders_)
     if (c) geometry_.edgesList.push_back(c->Points());
   size_t topCount = 0;
   for (const ClipperLib::Path& p : geometry_.polygons) topCount += p.size();
-  wallVertexCount_ = geometry_.vertices.size() > topCount ? geometry_.vertices.size() - topCount : 0;
+  const size_t vertexCount = mesh_->VertexCount();
+  wallVertexCount_ = vertexCount > topCount ? vertexCount - topCount : 0;
   UpdateMaterialBounds();
 }
 
@@ -122,7 +149,8 @@ void DestructibleBlock::UpdateColliders(const EdgeChains& edgesList) {
   for (size_t i = 0; i < need; ++i) {
     // A collider destroyed from outside is replaced in its slot.
     if (!colliders_[i]) colliders_[i] = Obj().AddComponent<plat::EdgeCollider2D>();
-    colliders_[i]->SetPoints(edgesList[i]);
+    // Most cuts change one chain of a block; the others keep their points.
+    if (!SameBits(colliders_[i]->PointsRef(), edgesList[i])) colliders_[i]->SetPoints(edgesList[i]);
   }
 }
 

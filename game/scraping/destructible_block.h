@@ -42,12 +42,17 @@ class DestructibleBlock : public plat::Component {
   // terrain sets this block's bounds in BlockSimplification right before.
   void UpdateGeometryWithMoreVertices(const ClipperLib::Paths& inPolygons, float width,
                                       float height, float depth);
-  // One collider per chain: reused in list order, surplus ones destroyed.
+  // The same with working lists the terrain keeps for all of its blocks.
+  void UpdateGeometryWithMoreVertices(const ClipperLib::Paths& inPolygons, float width,
+                                      float height, float depth, BlockRebuildScratch& scratch);
+  // One collider per chain: reused in list order, surplus ones destroyed; a
+  // collider whose chain is unchanged to the bit is left as it is.
   void UpdateColliders(const EdgeChains& edgesList);
 
   const std::shared_ptr<plat::Mesh>& GetMesh() const { return mesh_; }
   plat::MeshRenderer* Renderer() const { return meshRenderer_.Get(); }
   const std::vector<plat::Ref<plat::EdgeCollider2D>>& Colliders() const { return colliders_; }
+  // The polygons and chains; the vertex arrays are the mesh's.
   const BlockGeometry& Geometry() const { return geometry_; }
 
   // Whether the mesh has side walls (some contour runs off the block's
@@ -59,6 +64,7 @@ class DestructibleBlock : public plat::Component {
  private:
   void EnsureCreated();
   void RestoreGeometry();
+  void SwapVertexArrays(BlockRebuildScratch& scratch);
   void UpdateMaterialBounds();
 
   BlockGeometry geometry_;

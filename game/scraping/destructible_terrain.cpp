@@ -97,7 +97,8 @@ void DestructibleTerrain::Initialize() {
       DestructibleBlock* block = CreateBlock();
       blocks_[static_cast<size_t>(x) + static_cast<size_t>(rx) * static_cast<size_t>(y)] = block;
       UpdateBlockBounds(x, y);
-      block->UpdateGeometryWithMoreVertices(square, grid_.width, grid_.height, grid_.depth);
+      block->UpdateGeometryWithMoreVertices(square, grid_.width, grid_.height, grid_.depth,
+                                            scratch_);
     }
   }
 }
@@ -186,7 +187,8 @@ bool DestructibleTerrain::ExecuteClip(const IClip& clip) {
       const bool hadWalls = block->HasSideWalls();
       DifferenceOfBlock(block->Polygons(), vertices, solution_);
       UpdateBlockBounds(x, y);
-      block->UpdateGeometryWithMoreVertices(solution_, grid_.width, grid_.height, grid_.depth);
+      block->UpdateGeometryWithMoreVertices(solution_, grid_.width, grid_.height, grid_.depth,
+                                            scratch_);
       ++lastRebuilt_;
       const glm::vec3 after = block->MeshSize();
 

@@ -74,6 +74,7 @@ class DestructibleTerrain : public plat::Component {
   std::shared_ptr<plat::Material> material_;
   std::vector<plat::Ref<DestructibleBlock>> blocks_;
   ClipperLib::Paths solution_;  // reused between blocks
+  BlockRebuildScratch scratch_;  // shared by the blocks' rebuilds
   int lastRebuilt_ = 0;
 };
 

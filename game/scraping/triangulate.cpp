@@ -7,10 +7,39 @@ glm::vec2 Xy(const glm::vec3& v) {
   return {v.x, v.y};
 }
 
+// TriangleContainsPoint for one triangle and many points: the edge vectors
+// are taken once, and the third side only when the first two agree. The
+// same products in the same order, so the same answers to the bit.
+class EarTest {
+ public:
+  EarTest(glm::vec2 A, glm::vec2 B, glm::vec2 C)
+      : a_(A), b_(B), c_(C), ca_(A - C), ab_(B - A), bc_(C - B) {}
+
+  bool Contains(glm::vec2 P) const {
+    const float d1 = ca_.x * (P.y - c_.y) - ca_.y * (P.x - c_.x);
+    const float d2 = ab_.x * (P.y - a_.y) - ab_.y * (P.x - a_.x);
+    if (d1 > 0 && d2 > 0) return D3(P) > 0;
+    if (d1 < 0 && d2 < 0) return D3(P) < 0;
+    return false;
+  }
+
+ private:
+  float D3(glm::vec2 P) const { return bc_.x * (P.y - b_.y) - bc_.y * (P.x - b_.x); }
+
+  glm::vec2 a_, b_, c_;
+  glm::vec2 ca_, ab_, bc_;  // A - C, B - A, C - B
+};
+
 }  // namespace
 
 void Triangulate::Execute(const std::vector<glm::vec3>& vertices, int begin, int end,
                           std::vector<uint32_t>& triangles) {
+  std::vector<char> removed;
+  Execute(vertices, begin, end, triangles, removed);
+}
+
+void Triangulate::Execute(const std::vector<glm::vec3>& vertices, int begin, int end,
+                          std::vector<uint32_t>& triangles, std::vector<char>& removed) {
   const int n = end - begin;
   if (n < 3) return;
   if (n == 3) {
@@ -20,7 +49,7 @@ void Triangulate::Execute(const std::vector<glm::vec3>& vertices, int begin, int
     return;
   }
 
-  std::vector<char> removed(n, 0);
+  removed.assign(n, 0);
   int remaining = n;
   int a = begin;
   int b = begin + 1;
@@ -33,9 +62,10 @@ void Triangulate::Execute(const std::vector<glm::vec3>& vertices, int begin, int
       a = b;
     } else {
       bool isEar = true;
+      const EarTest ear(A, B, C);
       for (int i = begin; i < end; ++i) {
         if (i == a || i == b || i == c || removed[i - begin]) continue;
-        if (TriangleContainsPoint(A, B, C, Xy(vertices[i]))) {
+        if (ear.Contains(Xy(vertices[i]))) {
           isEar = false;
           break;
         }

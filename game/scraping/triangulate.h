@@ -15,6 +15,9 @@ class Triangulate {
   // appends vertex indices to triangles.
   static void Execute(const std::vector<glm::vec3>& vertices, int begin, int end,
                       std::vector<uint32_t>& triangles);
+  // The same with the caller's working flags, reused from call to call.
+  static void Execute(const std::vector<glm::vec3>& vertices, int begin, int end,
+                      std::vector<uint32_t>& triangles, std::vector<char>& removed);
   // True for clockwise and for collinear triples.
   static bool TriangleIsClockwise(glm::vec2 A, glm::vec2 B, glm::vec2 C);
   // Strictly inside; a point on an edge is not inside.

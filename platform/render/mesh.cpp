@@ -106,11 +106,22 @@ void Mesh::SetUVs(std::vector<Vec2>&& uvs) {
   Touch({0, VertexCount()}, {});
 }
 
-void Mesh::SetNormals(std::vector<Vec3> normals) {
-  if (!normals.empty() && normals.size() != vertices_.size())
-    throw Error("mesh '" + Name() + "': " + Count(normals.size()) + " normals for " +
+void Mesh::CheckNormals(std::size_t count) const {
+  if (count != 0 && count != vertices_.size())
+    throw Error("mesh '" + Name() + "': " + Count(count) + " normals for " +
                 Count(vertices_.size()) + " vertices");
+}
+
+void Mesh::SetNormals(const std::vector<Vec3>& normals) {
+  CheckNormals(normals.size());
   DropTracking();  // tracked normals are always the recomputed ones
+  normals_.assign(normals.begin(), normals.end());
+  Touch({0, VertexCount()}, {});
+}
+
+void Mesh::SetNormals(std::vector<Vec3>&& normals) {
+  CheckNormals(normals.size());
+  DropTracking();
   normals_ = std::move(normals);
   Touch({0, VertexCount()}, {});
 }

@@ -48,7 +48,9 @@ class Mesh : public Asset {
   // Empty, or one per vertex, else an error.
   void SetUVs(const std::vector<Vec2>& uvs);
   void SetUVs(std::vector<Vec2>&& uvs);
-  void SetNormals(std::vector<Vec3> normals);
+  // Empty, or one per vertex, else an error.
+  void SetNormals(const std::vector<Vec3>& normals);
+  void SetNormals(std::vector<Vec3>&& normals);
   // Area-weighted: each vertex gets the normalised sum of the unnormalised
   // face normals (cross(b - a, c - a)) of its triangles; zero when it has none.
   void RecalculateNormals();
@@ -94,6 +96,7 @@ class Mesh : public Asset {
   void CheckVertices(std::size_t count) const;
   void CheckTriangles(const std::vector<std::uint32_t>& indices) const;
   void CheckUVs(std::size_t count) const;
+  void CheckNormals(std::size_t count) const;
   void VerticesChanged(std::size_t newCount);
   // Incremental state: triangles per vertex (ascending) and running bounds.
   void BeginTracking();

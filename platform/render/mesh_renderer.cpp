@@ -8,10 +8,14 @@
 namespace plat {
 
 void MeshRenderer::Awake() {
-  RenderData::Add(RenderData::Get().meshRenderers_, this);
+  if (listed_) return;
+  RenderData::Get().meshRenderers_.push_back(this);
+  listed_ = true;
 }
 void MeshRenderer::OnDestroy() {
+  if (!listed_) return;
   RenderData::Remove(RenderData::Get().meshRenderers_, this);
+  listed_ = false;
 }
 
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> m) {

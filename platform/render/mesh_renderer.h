@@ -45,6 +45,9 @@ class MeshRenderer : public Component {
  private:
   std::shared_ptr<Material> material_;
   bool instanced_ = false;
+  // In the world's renderer list: a scene of thousands of blocks then adds
+  // each one without searching the list for it.
+  bool listed_ = false;
 };
 
 }  // namespace plat

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "game/scraping/block_clip.h"
 #include "param_names.h"
+#include "platform/render/mesh.h"
 #include "scraping_test_support.h"
 
 namespace tulvane::brindle::testing {
@@ -132,6 +135,117 @@ TEST_F(ScrapingTest, DegeneratePolygonsGiveFiniteGeometryWithoutTopFace) {
   for (uint32_t i : g.triangles) EXPECT_LT(i, g.vertices.size());
   EXPECT_EQ(g.triangles.size() % 3, 0u);
 }
+
+// Bitwise equality of float lists: the rebuild's normals must be the mesh's
+// own, not merely close.
+template <class V>
+bool SameBits(const std::vector<V>& a, const std::vector<V>& b) {
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(V)) == 0);
+}
+
+std::vector<glm::vec3> RecalculatedNormals(const BlockGeometry& g) {
+  auto mesh = plat::Mesh::Create();
+  mesh->SetVertices(g.vertices);
+  mesh->SetUVs(g.uvs);
+  mesh->SetTriangles(g.triangles);
+  mesh->RecalculateNormals();
+  return mesh->Normals();
+}
+
+// Block (x, y) of a 3 × 3 grid after the given clips, each subtracted from
+// what the one before left, at the game's tolerance.
+struct CutCase {
+  const char* name;
+  int x, y;
+  std::vector<Path> clips;
+  friend void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
+};
+
+Path Rectangle(ClipperLib::cInt x0, ClipperLib::cInt y0, ClipperLib::cInt x1, ClipperLib::cInt y1) {
+  return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
+
+const CutCase kCuts[] = {
+    {"FreshInterior", 1, 1, {}},
+    {"FreshCorner", 0, 0, {}},
+    {"BittenFromTheRight", 1, 1, {CirclePolygon({0.62f, 0.36f}, 0.3f)}},
+    {"BittenRimBlock",
+     0,
+     1,
+     {CirclePolygon({0.26f, 0.4f}, 0.2f), CirclePolygon({0.1f, 0.26f}, 0.12f)}},
+    {"SplitInTwo", 1, 1, {Rectangle(20000, 36000, 55000, 39000)}},
+    {"HoleInside", 1, 1, {CirclePolygon({0.375f, 0.375f}, 0.08f, 10)}},
+    {"RaggedAllRound",
+     1,
+     1,
+     {CirclePolygon({0.62f, 0.4f}, 0.3f), CirclePolygon({0.3f, 0.64f}, 0.3f),
+      CirclePolygon({0.12f, 0.3f}, 0.3f), CirclePolygon({0.42f, 0.12f}, 0.3f),
+      CirclePolygon({0.6f, 0.6f}, 0.2f)}},
+    {"RemovedWhole", 1, 1, {Rectangle(0, 0, 75000, 75000)}},
+};
+
+class BlockAfterCuts : public ScrapingTest, public ::testing::WithParamInterface<CutCase> {};
+
+TEST_P(BlockAfterCuts, NormalsAreTheMeshsOwnToTheBit) {
+  const CutCase& c = GetParam();
+  const BlockGrid grid = Grid3x3();
+  BlockSimplification::Current().epsilon = SimplifyEpsilon(2.0f, 0.25f);
+  BlockGeometry g = InitialBlock(c.x, c.y, grid);
+  ASSERT_TRUE(SameBits(g.normals, RecalculatedNormals(g)));
+  for (const Path& clip : c.clips) {
+    ClipBlock(g.polygons, clip, c.x, c.y, grid, g);
+    ASSERT_EQ(g.normals.size(), g.vertices.size());
+    EXPECT_TRUE(SameBits(g.normals, RecalculatedNormals(g)));
+  }
+  // The top face looks down the terrain's -Z (a vertex of no triangle has
+  // none), the walls sideways.
+  size_t top = 0;
+  for (const Path& p : g.polygons) top += p.size();
+  for (size_t i = 0; i < top; ++i)
+    EXPECT_TRUE(g.normals[i] == glm::vec3(0, 0, -1) || g.normals[i] == glm::vec3(0)) << i;
+  for (size_t i = top; i < g.normals.size(); ++i) EXPECT_EQ(g.normals[i].z, 0.0f) << i;
+}
+
+// One geometry rebuilt again and again with one set of working lists gives
+// what a new geometry with new lists gives, however the number of polygons,
+// chains and points grows or shrinks between rebuilds.
+TEST_P(BlockAfterCuts, ReusedStorageGivesWhatNewStorageGives) {
+  const CutCase& c = GetParam();
+  const BlockGrid grid = Grid3x3();
+  BlockSimplification::Current().epsilon = SimplifyEpsilon(2.0f, 0.25f);
+  // Start from a block with more chains and points than any case has.
+  BlockGeometry reused = InitialBlock(0, 0, BlockGrid{1, 1, kS, 0.25f, 0.25f, 0.5f});
+  BlockRebuildScratch scratch;
+  ClipBlock(reused.polygons, CirclePolygon({0.125f, 0.125f}, 0.1f, 40), 0, 0,
+            BlockGrid{1, 1, kS, 0.25f, 0.25f, 0.5f}, reused);
+  ASSERT_GE(reused.edgesList.size(), 2u);
+
+  // The rebuild inputs of the case: the square, then each difference.
+  std::vector<Paths> inputs{{InitialBlockSquare(c.x, c.y, kS)}};
+  BlockGeometry walk = InitialBlock(c.x, c.y, grid);
+  for (const Path& clip : c.clips) {
+    Paths solution;
+    DifferenceOfBlock(walk.polygons, clip, solution);
+    inputs.push_back(solution);
+    UpdateBlockBounds(c.x, c.y, grid);
+    UpdateGeometryWithMoreVertices(solution, grid.width, grid.height, grid.depth, walk);
+  }
+  for (const Paths& input : inputs) {
+    UpdateBlockBounds(c.x, c.y, grid);
+    UpdateGeometryWithMoreVertices(input, grid.width, grid.height, grid.depth, reused, scratch);
+    BlockGeometry fresh;
+    UpdateGeometryWithMoreVertices(input, grid.width, grid.height, grid.depth, fresh);
+    EXPECT_EQ(reused.polygons, fresh.polygons);
+    EXPECT_EQ(reused.edgesList, fresh.edgesList);
+    EXPECT_EQ(reused.vertices, fresh.vertices);
+    EXPECT_EQ(reused.uvs, fresh.uvs);
+    EXPECT_EQ(reused.triangles, fresh.triangles);
+    EXPECT_TRUE(SameBits(reused.normals, fresh.normals));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, BlockAfterCuts, ::testing::ValuesIn(kCuts), test_names::ByName());
 
 }  // namespace
 }  // namespace tulvane::brindle::testing

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 #include "platform/core/world.h"
 #include "platform/render/mesh_filter.h"
 #include "scraping_test_support.h"
@@ -30,6 +33,45 @@ TEST_F(ScrapingTest, BlockCreatesItsMeshAtAddAndReusesCollidersInOrder) {
   EXPECT_EQ(o->GetComponents<plat::EdgeCollider2D>().size(), 1u) << "the surplus two destroyed";
   block->UpdateColliders({});
   EXPECT_TRUE(o->GetComponents<plat::EdgeCollider2D>().empty());
+}
+
+TEST_F(ScrapingTest, ColliderOfAnUnchangedChainIsLeftAsItIs) {
+  plat::Object* o = world.CreateObject("DestructableBlock");
+  auto* block = o->AddComponent<DestructibleBlock>();
+  block->UpdateColliders({{{0, 0}, {1, 0}}, {{2, 0}, {3, 0}, {3, 1}}});
+  ASSERT_EQ(block->Colliders().size(), 2u);
+  const glm::vec2* kept = block->Colliders()[0]->PointsRef().data();
+  const glm::vec2* changed = block->Colliders()[1]->PointsRef().data();
+
+  const EdgeChains next = {{{0, 0}, {1, 0}}, {{2, 0}, {3, 0}, {3, 2}}};
+  block->UpdateColliders(next);
+  EXPECT_EQ(block->Colliders()[0]->PointsRef().data(), kept) << "not rewritten";
+  EXPECT_NE(block->Colliders()[1]->PointsRef().data(), changed) << "rewritten";
+  EXPECT_EQ(block->Colliders()[0]->Points(), next[0]);
+  EXPECT_EQ(block->Colliders()[1]->Points(), next[1]);
+
+  // Equal as numbers is not enough: -0 and 0 differ in what is stored.
+  block->UpdateColliders({{{-0.0f, 0}, {1, 0}}, next[1]});
+  EXPECT_TRUE(std::signbit(block->Colliders()[0]->PointsRef()[0].x));
+}
+
+TEST_F(ScrapingTest, RebuiltMeshCarriesTheNormalsARecalculationGives) {
+  plat::Object* o = world.CreateObject("DestructableBlock");
+  auto* block = o->AddComponent<DestructibleBlock>();
+  const BlockGrid grid{3, 3, 25000, 0.75f, 0.75f, 0.5f};
+  BlockSimplification::Current().epsilon = SimplifyEpsilon(2.0f, 0.25f);
+  UpdateBlockBounds(0, 1, grid);
+  ClipperLib::Paths bitten;
+  DifferenceOfBlock({InitialBlockSquare(0, 1, grid.blockSizeScaled)},
+                    CirclePolygon({0.26f, 0.4f}, 0.2f), bitten);
+  block->UpdateGeometryWithMoreVertices(bitten, grid.width, grid.height, grid.depth);
+  const std::vector<glm::vec3> written = block->GetMesh()->Normals();
+  ASSERT_EQ(written.size(), block->GetMesh()->VertexCount());
+  ASSERT_GT(written.size(), 4u);
+  block->GetMesh()->RecalculateNormals();
+  EXPECT_EQ(std::memcmp(written.data(), block->GetMesh()->Normals().data(),
+                        written.size() * sizeof(glm::vec3)),
+            0);
 }
 
 }  // namespace
