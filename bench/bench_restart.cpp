@@ -66,7 +66,8 @@ void BM_RetryToFirstFrame(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) Frame(w);
     PavLevelManager* levels = PavLevelManager::Instance();
     levels->Fail();
-    Frame(w);
+    // The panel fades in before its buttons take taps, as a player sees it.
+    for (int i = 0; i < 90; ++i) Frame(w);
     Vec2 retry = CenterOf(levels->restartButton.Get());
     Input::Raw().PointerDown(retry);
     Frame(w);
