@@ -23,7 +23,7 @@ std::string CheckSeconds(const std::string& v) {
 }
 
 std::string CheckFrames(const std::string& v) {
-  long n = -1;
+  long long n = -1;
   auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
   if (ec != std::errc() || end != v.data() + v.size() || n < 0 || n > kMaxRunFrames)
     return "'" + v + "' is not a frame count from 0 to " + std::to_string(kMaxRunFrames);

@@ -5,6 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#ifdef __EMSCRIPTEN__
+#include <fmt/format.h>
+#endif
 
 namespace tulvane {
 
@@ -54,9 +57,14 @@ std::string KelStringExt::ToColor(std::string_view s, plat::Vec4 color) {
 }
 
 std::string KelStringExt::Number(float v) {
+#ifdef __EMSCRIPTEN__
+  // The browser's libc++ has no float to_chars; fmt's shortest form is the same.
+  return fmt::format("{}", v);
+#else
   char buf[32];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
   return ec == std::errc() ? std::string(buf, end) : std::string("0");
+#endif
 }
 
 }  // namespace extensions::richtext
