@@ -34,6 +34,13 @@ list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX "/platform/gfx/(sdl_window|egl_head
 list(FILTER WEB_FOUNDATION_SOURCES EXCLUDE REGEX "/foundation/prefs/encrypt_util\\.cpp$")
 list(FILTER WEB_APP_SOURCES EXCLUDE REGEX "/apps/brindle/main\\.cpp$")
 
+# clang 14 crashes splitting these coroutines at -O3 (two different waits
+# in the branches of one if); -O1 compiles them, and they run once a request.
+set_source_files_properties(
+  ${CMAKE_SOURCE_DIR}/foundation/randomuser/kel_local_random_user_controller.cpp
+  ${CMAKE_SOURCE_DIR}/foundation/randomuser/kel_random_user_api_rest_client.cpp
+  PROPERTIES COMPILE_OPTIONS -O1)
+
 # One object library per layer: their objects are all linked, so the
 # components every layer registers from static initialisers are present.
 foreach(layer engine foundation framework game app)
