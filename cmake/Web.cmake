@@ -72,9 +72,12 @@ target_link_options(brindle PRIVATE ${WEB_FLAGS}
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web
   "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString']"
+  # The preference store's folder on IndexedDB (persistent_prefs.js).
+  -lidbfs.js "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/apps/brindle/web/persistent_prefs.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${DEJAVU_FONT}@/fonts/DejaVuSans.ttf")
-set_property(TARGET brindle APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/apps/brindle/web/index.html)
+set_property(TARGET brindle APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/apps/brindle/web/index.html
+             ${CMAKE_SOURCE_DIR}/apps/brindle/web/persistent_prefs.js)
 # 3.1.6's own HTML output fails at -O2: the page is ours.
 add_custom_command(TARGET brindle POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/apps/brindle/web/index.html
