@@ -271,10 +271,17 @@ def run(a, url):
                 game.tap(s)
             game.frames(15)
         check("waits for start", not s["started"], f"on '{s['scene']}', start button at {s['button']}")
+        before = s["pointerEvents"]
         x, y = game.tap(s)
         s = game.wait("start by touch", lambda s: s["started"], 10)
-        check("a touch on start starts the level", s["started"] and s["player"] is not None,
-              f"tapped ({x:.0f}, {y:.0f}); racer at {s['player']}")
+        # The game's touch handlers take the touch: the browser makes up no
+        # mouse events from it (which would reach a game deaf to touches).
+        got = s["pointerEvents"]
+        check("a touch on start starts the level",
+              s["started"] and s["player"] is not None and got["touch"] >= before["touch"] + 2
+              and got["mouse"] == before["mouse"],
+              f"tapped ({x:.0f}, {y:.0f}); racer at {s['player']}; the game took "
+              f"{got['touch'] - before['touch']} touch and {got['mouse'] - before['mouse']} mouse events")
 
         # The racer runs to the first opponent and waits there for a throw:
         # a press and a lift.
@@ -286,6 +293,17 @@ def run(a, url):
         s = game.wait("a throw", lambda s: throws(s) > throws(before), 10)
         check("a lift throws", throws(s) == throws(before) + 1,
               f"throws {throws(before)} -> {throws(s)}, the curl had {before['curlRings']} rings")
+
+        # What is drawn as the racer runs on straight: the course, not a blank
+        # or a one-colour canvas.
+        game.frames(5)
+        shot = base64.b64decode(game.page.call("Page.captureScreenshot", format="png")["data"])
+        if a.out:
+            os.makedirs(a.out, exist_ok=True)
+            with open(os.path.join(a.out, "racing.png"), "wb") as f:
+                f.write(shot)
+        img = decode_png(shot)
+        check_course_colours(img)
 
         # Running on: a drag right of where the finger came down turns the
         # racer right (towards +x on the course), then left of it turns it
@@ -317,16 +335,6 @@ def run(a, url):
         s = game.wait("a second throw", lambda s: throws(s) > throws(before), 10)
         check("the drag's lift throws", throws(s) == throws(before) + 1,
               f"throws {throws(before)} -> {throws(s)}, the curl had {before['curlRings']} rings")
-
-        # What is drawn: the course, not a blank or a one-colour canvas.
-        game.frames(10)
-        shot = base64.b64decode(game.page.call("Page.captureScreenshot", format="png")["data"])
-        if a.out:
-            os.makedirs(a.out, exist_ok=True)
-            with open(os.path.join(a.out, "racing.png"), "wb") as f:
-                f.write(shot)
-        img = decode_png(shot)
-        check_course_colours(img)
 
         # A win: the page's autopilot plays (and taps next) until a level is won.
         game.page.console.clear()

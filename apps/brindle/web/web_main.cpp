@@ -74,7 +74,9 @@ const char* StatusOf(WebGame& g) {
                                g.renderer->Stats().cpuMs,
                                static_cast<int>(g.renderer->Stats().drawCalls),
                                g.canvas->DrawableWidth(),
-                               g.canvas->DrawableHeight()};
+                               g.canvas->DrawableHeight(),
+                               g.pointer->TouchEvents(),
+                               g.pointer->MouseEvents()};
   g.status = brindle_app::WebStatusJson(g.world, f, g.autopilot.WaitingButton(g.world));
   return g.status.c_str();
 }

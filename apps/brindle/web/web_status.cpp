@@ -56,6 +56,7 @@ std::string WebStatusJson(plat::World& world, const WebFrameFacts& frame,
   s["width"] = frame.width;
   s["height"] = frame.height;
   s["errors"] = world.ErrorCount();
+  s["pointerEvents"] = {{"touch", frame.touchEvents}, {"mouse", frame.mouseEvents}};
 
   s["player"] = nullptr;
   s["curlRings"] = 0;

@@ -12,7 +12,8 @@
 // player sees, the level index of the current scene, the highest position
 // unlocked), "panel" "won" or "failed" while the level-end panel shows,
 // "button" the centre of the button the game waits for in fractions of the
-// page from its top left, "summary" the run summary's fields.
+// page from its top left, "pointerEvents" the page's touch and mouse events
+// the game has taken, "summary" the run summary's fields.
 
 #include <string>
 
@@ -31,6 +32,8 @@ struct WebFrameFacts {
   int drawCalls = 0;
   int width = 0;  // the drawing buffer
   int height = 0;
+  long touchEvents = 0;  // the page's events the game took, by source
+  long mouseEvents = 0;
 };
 
 std::string WebStatusJson(plat::World& world, const WebFrameFacts& frame,
