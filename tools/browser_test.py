@@ -51,8 +51,11 @@ class TestPage(Page):
         super().on_event(msg)
 
 
+START = time.time()
+
+
 def check(name, ok, detail):
-    print(f"{'ok  ' if ok else 'FAIL'} {name}: {detail}", flush=True)
+    print(f"{'ok  ' if ok else 'FAIL'} [{time.time() - START:5.1f} s] {name}: {detail}", flush=True)
     if not ok:
         raise Failed(f"{name}: {detail}")
 
@@ -376,34 +379,38 @@ def run(a, url):
 
 
 def colour_class(p):
-    """What a pixel of the test's levels shows, by its hue: the water
-    (materials/water.json, blue), the road (materials/road.json, a light
-    grey) or the terrain the racer scrapes (materials/surface.json, pink)."""
+    """What a pixel of the test's levels shows, by its hue: blue (the water
+    of materials/water.json, the racer's shirt of materials/shirt.json), the
+    pale sky, the light grey road (materials/road.json) or the pink terrain
+    the racer scrapes (materials/surface.json)."""
     r, g, b = p
     if b > r + 50 and b > g + 20:
-        return "water"
-    if max(p) - min(p) < 45 and 110 <= sum(p) / 3 <= 235:
-        return "road"
+        return "blue"
+    if max(p) - min(p) < 45 and 110 <= sum(p) / 3 <= 240:
+        return "sky" if b > r + 10 else "road"
     if r > 170 and r - g > 60 and b > g:
         return "surface"
     return "other"
 
 
 def check_course_colours(img):
-    """The course behind the racer: water in the top corners (the road runs
-    up the middle and narrows away), the ground under the racer's feet
-    (the camera keeps the racer just above the middle), and both water and
-    road over a fair part of the picture."""
+    """The course as the camera behind the racer shows it: water or sky in
+    the top corners (the road runs up the middle and narrows away), the
+    racer's shirt just above the middle with the ground under its feet, and
+    road and water or sky over a fair part of the picture."""
     w, h = img[0], img[1]
     corners = [pixel(img, 0.03, 0.03), pixel(img, 0.97, 0.03)]
+    shirt = [pixel(img, 0.5, fy) for fy in (0.45, 0.46, 0.47)]
     feet = pixel(img, 0.5, 0.53)
     grid = [colour_class(pixel(img, (i + 0.5) / 27, (j + 0.5) / 48)) for i in range(27) for j in range(48)]
-    share = {c: grid.count(c) / len(grid) for c in ("water", "road", "surface", "other")}
-    ok = (w, h) == (WIDTH, HEIGHT) and all(colour_class(c) == "water" for c in corners) and \
-        colour_class(feet) in ("road", "surface") and share["water"] >= 0.1 and share["road"] >= 0.05
+    share = {c: grid.count(c) / len(grid) for c in ("blue", "sky", "road", "surface", "other")}
+    ok = (w, h) == (WIDTH, HEIGHT) and all(colour_class(c) in ("blue", "sky") for c in corners) and \
+        any(colour_class(c) == "blue" for c in shirt) and colour_class(feet) in ("road", "surface") and \
+        share["road"] >= 0.05 and share["blue"] + share["sky"] >= 0.05
+    names = lambda ps: ", ".join(colour_class(p) for p in ps)  # noqa: E731
     check("a screenshot shows the course", ok,
-          f"{w}x{h}; top corners {corners} ({', '.join(colour_class(c) for c in corners)}), under the racer "
-          f"{feet} ({colour_class(feet)}); " + ", ".join(f"{k} {v:.0%}" for k, v in share.items()))
+          f"{w}x{h}; top corners {corners} ({names(corners)}), the racer's shirt {shirt} ({names(shirt)}), "
+          f"under its feet {feet} ({colour_class(feet)}); " + ", ".join(f"{k} {v:.0%}" for k, v in share.items()))
 
 
 def main():
