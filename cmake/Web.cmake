@@ -72,6 +72,10 @@ target_link_options(brindle PRIVATE ${WEB_FLAGS}
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web
   "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString']"
+  # Binaryen's -O3 over the whole module took 68 s of one core against 26 s
+  # at -O2, for a module 0.8 % larger and the same frame times in Chromium:
+  # each relink is the build's longest serial step.
+  -O2
   # The preference store's folder on IndexedDB (persistent_prefs.js).
   -lidbfs.js "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/apps/brindle/web/persistent_prefs.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
