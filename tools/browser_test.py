@@ -351,7 +351,14 @@ def run(a, url):
         check("a win is saved", saved["unlocked"] >= 1 and saved["number"] == level_at["number"] + 1,
               f"level {level_at} -> won {won} -> next {saved} on '{s['scene']}'")
         scene = s["scene"]
-        time.sleep(0.5)  # IndexedDB's own write finishes
+        # The page copies each change to IndexedDB as it is made; the copy
+        # takes a few of the page's turns.
+        t_saved = time.time()
+        while game.page.eval("Module.brindlePrefsPending()"):
+            if time.time() - t_saved > 10:
+                check("the change reaches IndexedDB", False, "still being written after 10 s")
+            time.sleep(0.02)
+        print(f"     the page wrote the change back in {time.time() - t_saved:.2f} s after the test saw it")
 
         # A reload: the game comes back at the saved level.
         game.page.console.clear()

@@ -45,6 +45,11 @@
       syncing = false;
     }
   }
+  // Whether a change is still on its way to IndexedDB (for tests, and for
+  // a page that wants to say so before it is closed).
+  Module.brindlePrefsPending = function () {
+    return syncing;
+  };
   Module.brindlePrefsCommitted = function (path) {
     if (path.indexOf(folder + "/") !== 0) return;
     try {
