@@ -81,9 +81,16 @@ target_link_options(brindle PRIVATE ${WEB_FLAGS}
   # The net module's requests (platform/net/http.cpp) and the sound (OpenAL on Web Audio).
   -sFETCH=1 -lopenal
   "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString']"
+  # Binaryen's -O3 over the whole module took 68 s of one core against 26 s
+  # at -O2, for a module 0.8 % larger and the same frame times in Chromium:
+  # each relink is the build's longest serial step.
+  -O2
+  # The preference store's folder on IndexedDB (persistent_prefs.js).
+  -lidbfs.js "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/apps/brindle/web/persistent_prefs.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${DEJAVU_FONT}@/fonts/DejaVuSans.ttf")
-set_property(TARGET brindle APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/apps/brindle/web/index.html)
+set_property(TARGET brindle APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/apps/brindle/web/index.html
+             ${CMAKE_SOURCE_DIR}/apps/brindle/web/persistent_prefs.js)
 # 3.1.6's own HTML output fails at -O2: the page is ours.
 add_custom_command(TARGET brindle POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/apps/brindle/web/index.html

@@ -86,7 +86,7 @@ class Page:
         return r["result"].get("value")
 
     def status(self):
-        s = self.eval("(typeof Module !== \"undefined\" && Module.brindleStatus) || null")
+        s = self.eval("typeof brindleStatus === \"function\" ? brindleStatus() : null")
         return json.loads(s) if s else None
 
     def wait_frames(self, n, timeout=60):

@@ -11,8 +11,7 @@ namespace brindle_app {
 // The longest run accepted: a year of game time, so that a frame count
 // at the highest rate still fits in 64 bits (a long long: long has 32 in the browser).
 inline constexpr double kMaxRunSeconds = 365.0 * 24 * 3600;
-inline constexpr long long kMaxRunFrames =
-    static_cast<long long>(kMaxRunSeconds) * 1000;  // at the top rate
+inline constexpr long long kMaxRunFrames = static_cast<long long>(kMaxRunSeconds) * 1000;  // at the top rate
 
 // Checks of one option's text, for the command line: empty when it is
 // fine, else why not. Values beyond a year would overflow the frame count.

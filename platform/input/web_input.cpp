@@ -13,6 +13,7 @@ void WebInput::Add(PointerEventType type, PointerSource source, int id, float fx
     if (type == PointerEventType::kDown) mouseHeld_ = true;
     if (type == PointerEventType::kUp) mouseHeld_ = false;
   }
+  ++(source == PointerSource::kTouch ? touchEvents_ : mouseEvents_);
   pending_.push_back({type, source, id, Vec2(fx, fy)});
 }
 

@@ -35,6 +35,11 @@ class WebInput {
   void Add(PointerEventType type, PointerSource source, int id, float fx, float fy);
   // The left mouse button went down here and has not come up yet.
   bool MouseHeld() const { return mouseHeld_; }
+  // The events taken so far by where they came from: the page's status shows
+  // them, so a test can tell the game's own touches from mouse events the
+  // browser made up from a touch nobody took.
+  long TouchEvents() const { return touchEvents_; }
+  long MouseEvents() const { return mouseEvents_; }
   const std::string& ListenedSelector() const { return selector_; }
 
  private:
@@ -42,6 +47,8 @@ class WebInput {
   std::string selector_;               // empty while not listening
   std::vector<PointerEvent> pending_;  // positions as fractions, y down
   bool mouseHeld_ = false;
+  long touchEvents_ = 0;
+  long mouseEvents_ = 0;
 };
 
 }  // namespace plat

@@ -5,6 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -69,6 +73,19 @@ bool LooksLikeDatabase(const std::string& path, std::string& error) {
     return false;
   }
   return true;
+}
+
+// In the browser the file lives in memory until the page copies it to
+// lasting storage (apps/brindle/web/persistent_prefs.js); a desktop file is
+// already on disk once SQLite's commit returns.
+void Committed([[maybe_unused]] const std::string& path) {
+#ifdef __EMSCRIPTEN__
+  EM_ASM(
+      {
+        if (Module.brindlePrefsCommitted) Module.brindlePrefsCommitted(UTF8ToString($0));
+      },
+      path.c_str());
+#endif
 }
 
 // One statement whose rows are not needed; SQLITE_OK or the error.
@@ -215,6 +232,7 @@ std::unique_ptr<PrefStore> SqlitePrefStore::Open(const std::string& path) {
     Report(path, "cannot write it (" + msg + "); changes will not be saved");
     return store;
   }
+  if (!hasTable) Committed(path);
   return store;
 }
 
@@ -250,7 +268,11 @@ void SqlitePrefStore::Persist(const std::string& key, const PrefValue* value) {
   }
   int rc = sqlite3_step(st);
   sqlite3_reset(st);
-  if (rc != SQLITE_DONE) Fail(std::string("a write failed (") + sqlite3_errmsg(db_) + ")");
+  if (rc != SQLITE_DONE) {
+    Fail(std::string("a write failed (") + sqlite3_errmsg(db_) + ")");
+    return;
+  }
+  Committed(path_);
 }
 
 }  // namespace plat

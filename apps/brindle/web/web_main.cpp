@@ -18,7 +18,9 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <string>
 
+#include "web_status.h"
 #include "../autopilot.h"
 #include "../options.h"
 #include "../start_scene.h"
@@ -63,39 +65,24 @@ struct WebGame {
   plat::InputSession input;
   brindle_app::Autopilot autopilot;
   long frames = 0;
-  double frameMs = 0;   // the last frame's update and drawing, on the CPU
-  double statusMs = 0;  // the last frame's status for the page
+  double frameMs = 0;  // the last frame's update and drawing, on the CPU
+  std::string status;  // the last answer of brindle_status
   Clock::time_point last;
 };
 
-// A small status for the page (and browser tests): frames, the last frame's
-// CPU time and the game's summary fields, as JSON in Module.brindleStatus.
-void PublishStatus(WebGame& g) {
-  std::string player = "null";  // where the user's racer is, for checking a drag's steering
-  if (plat::Object* racer = g.world.FindWithTag("Player")) {
-    plat::Vec3 p = racer->Tf().Position();
-    player =
-        "[" + std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z) + "]";
-  }
-  // The button the game waits for, its centre in page fractions from the top left.
-  std::string button = "null";
-  if (plat::Component* b = g.autopilot.WaitingButton(g.world))
-    if (auto* rect = b->GetComponent<plat::RectTransform>()) {
-      plat::Vec2 c = rect->GetScreenRect().Center();
-      float w = static_cast<float>(std::max(1, plat::Screen::Width()));
-      float h = static_cast<float>(std::max(1, plat::Screen::Height()));
-      button = "[" + std::to_string(c.x / w) + "," + std::to_string(1.0f - c.y / h) + "]";
-    }
-  std::string line = "{\"frames\":" + std::to_string(g.frames) +
-                     ",\"frameMs\":" + std::to_string(g.frameMs) +
-                     ",\"renderMs\":" + std::to_string(g.renderer->Stats().cpuMs) +
-                     ",\"statusMs\":" + std::to_string(g.statusMs) +
-                     ",\"drawCalls\":" + std::to_string(g.renderer->Stats().drawCalls) +
-                     ",\"width\":" + std::to_string(g.canvas->DrawableWidth()) +
-                     ",\"height\":" + std::to_string(g.canvas->DrawableHeight()) +
-                     ",\"errors\":" + std::to_string(g.world.ErrorCount()) +
-                     ",\"player\":" + player + ",\"button\":" + button + ",\"summary\":" + plat::Summary::Line() + "}";
-  EM_ASM({ Module.brindleStatus = UTF8ToString($0); }, line.c_str());
+// The answer of window.brindleStatus() (web_status.h), computed when asked
+// rather than every frame.
+const char* StatusOf(WebGame& g) {
+  brindle_app::WebFrameFacts f{g.frames,
+                               g.frameMs,
+                               g.renderer->Stats().cpuMs,
+                               static_cast<int>(g.renderer->Stats().drawCalls),
+                               g.canvas->DrawableWidth(),
+                               g.canvas->DrawableHeight(),
+                               g.pointer->TouchEvents(),
+                               g.pointer->MouseEvents()};
+  g.status = brindle_app::WebStatusJson(g.world, f, g.autopilot.WaitingButton(g.world));
+  return g.status.c_str();
 }
 
 void Frame(void* arg) {
@@ -119,8 +106,6 @@ void Frame(void* arg) {
         if (Module.frameCpuMs) Module.frameCpuMs.push($0);
       },
       g.frameMs);
-  PublishStatus(g);
-  g.statusMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count() - g.frameMs;
 }
 
 void Fail(const std::string& why) {
@@ -133,6 +118,10 @@ void Fail(const std::string& why) {
 }
 
 }  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* brindle_status(void* game) {
+  return StatusOf(*static_cast<WebGame*>(game));
+}
 
 int main(int argc, char** argv) {
   auto game = std::make_unique<WebGame>();
@@ -194,6 +183,13 @@ int main(int argc, char** argv) {
     if (g->opt.stats) g->statsOverlay->Draw(*g->renderer, g->frameMs, w, h);
   });
   game->last = Clock::now();
+  EM_ASM(
+      {
+        window.brindleStatus = function() {
+          return UTF8ToString(Module._brindle_status($0));
+        };
+      },
+      g);
   // The page lives as long as the game: the loop keeps it, main returns
   // and the browser calls Frame once per animation frame.
   emscripten_set_main_loop_arg(Frame, game.release(), 0, EM_FALSE);

@@ -91,4 +91,18 @@ TEST(WebInput, TwoFingersAreTwoTouchesAndTheFirstIsThePrimaryPointer) {
   EXPECT_EQ(w.ErrorCount(), 0);
 }
 
+TEST(WebInput, CountsTheEventsItTakesByTheirSource) {
+  World w;  // holds the screen size
+  WebInput web;
+  InputState raw;
+  web.Add(PointerEventType::kDown, PointerSource::kTouch, 3, 0.5f, 0.5f);
+  web.Add(PointerEventType::kMove, PointerSource::kTouch, 3, 0.6f, 0.5f);
+  web.Add(PointerEventType::kUp, PointerSource::kMouse, 0, 0.5f, 0.5f);  // dropped: never went down
+  web.Add(PointerEventType::kDown, PointerSource::kMouse, 0, 0.5f, 0.5f);
+  EXPECT_EQ(web.TouchEvents(), 2);
+  EXPECT_EQ(web.MouseEvents(), 1) << "a dropped event is not counted";
+  web.Drain(raw, 100, 100);
+  EXPECT_EQ(web.TouchEvents(), 2) << "counts last across frames";
+}
+
 }  // namespace
