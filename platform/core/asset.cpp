@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "platform/core/registry.h"
 #include "platform/core/world.h"
@@ -104,6 +104,12 @@ std::shared_ptr<Asset> ParseAsset(const Json& j, const std::string& key) {
     }
   }
   if (!asset) throw Error(key + ": the parser of '" + typeName + "' made nothing");
+  BuildBudget budget;
+  try {
+    RunTypeChecks(asset->Type(), *asset, budget);
+  } catch (const std::exception& e) {
+    throw Error(key + ": " + e.what());
+  }
   return asset;
 }
 }  // namespace
