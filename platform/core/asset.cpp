@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/core/content_file.h"
 #include "platform/core/registry.h"
 #include "platform/core/world.h"
 
@@ -188,6 +188,8 @@ std::shared_ptr<Asset> AssetDatabase::Load(std::string_view path) {
   std::string extension = std::filesystem::path(key).extension().string();
   if (auto it = FileLoaders().find(extension); it != FileLoaders().end()) {
     std::shared_ptr<Asset> asset;
+    // A FIFO or a device would block or never end; only regular files are read.
+    if (std::string why = NotRegularFileProblem(Resolve(path), key); !why.empty()) throw Error(why);
     try {
       asset = it->second(Resolve(path));
     } catch (const std::exception& e) {
@@ -201,16 +203,9 @@ std::shared_ptr<Asset> AssetDatabase::Load(std::string_view path) {
     return asset;
   }
 
-  std::ifstream in(Resolve(path));
-  if (!in) throw Error(key + ": file not found");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  Json j;
-  try {
-    j = Json::parse(ss.str());
-  } catch (const Json::parse_error& e) {
-    throw Error(key + ": malformed JSON: " + e.what());
-  }
+  std::optional<std::string> text = ReadContentFile(Resolve(path), key);
+  if (!text) throw Error(key + ": file not found");
+  Json j = ParseContentJson(*text, key);
   db.loading.push_back(key);
   struct Pop {
     Db& db;

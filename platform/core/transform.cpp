@@ -133,6 +133,26 @@ bool Transform::IsChildOf(const Transform* other) const {
   return false;
 }
 
+int Transform::Depth() const {
+  int n = 0;
+  for (const Transform* t = this; t; t = t->parent_) ++n;
+  return n;
+}
+
+int Transform::Height() const {
+  if (children_.empty()) return 1;  // every new object, on its way under its parent
+  // Without recursion: the hierarchy measured may be the one too deep.
+  int most = 0;
+  std::vector<std::pair<const Transform*, int>> open{{this, 1}};
+  while (!open.empty()) {
+    auto [t, level] = open.back();
+    open.pop_back();
+    most = std::max(most, level);
+    for (const Transform* c : t->children_) open.emplace_back(c, level + 1);
+  }
+  return most;
+}
+
 Transform* Transform::Root() {
   Transform* t = this;
   while (t->parent_) t = t->parent_;
@@ -179,6 +199,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent && parent->IsChildOf(this)) {
     throw Error("cannot parent '" + owner_->Path() + "' under its own descendant '" + parent->owner_->Path() + "'");
   }
+  if (parent && parent->Depth() + Height() > kMaxHierarchyDepth)
+    throw Error("cannot parent '" + owner_->Name() + "' under '" + parent->owner_->Name() +
+                "': objects nest deeper than " + std::to_string(kMaxHierarchyDepth) + " levels");
   Vec3 wp = Position();
   Quat wr = Rotation();
   Vec3 ws = LossyScale();

@@ -15,6 +15,12 @@ class Object;
 
 enum class Space { kWorld, kSelf };
 
+// The deepest a hierarchy may nest (a root is level 1). The walks over a
+// hierarchy (dirty marks, world values, activation, destruction, dumps)
+// recurse; the bound keeps them far from the stack's end. Content nests a
+// handful of levels.
+inline constexpr int kMaxHierarchyDepth = 128;
+
 class Transform {
  public:
   explicit Transform(Object& owner) : owner_(&owner) {}
@@ -76,7 +82,8 @@ class Transform {
   // Hierarchy.
   Transform* Parent() const { return parent_; }
   // worldPositionStays keeps the world placement; otherwise the local
-  // values are kept as they are under the new parent.
+  // values are kept as they are under the new parent. Throws Error, changing
+  // nothing, when the hierarchy would nest deeper than kMaxHierarchyDepth.
   void SetParent(Transform* parent, bool worldPositionStays = true);
   int ChildCount() const { return static_cast<int>(children_.size()); }
   Transform* GetChild(int i) const { return children_.at(static_cast<std::size_t>(i)); }
@@ -84,6 +91,10 @@ class Transform {
   int SiblingIndex() const;
   void SetSiblingIndex(int i);
   bool IsChildOf(const Transform* other) const;
+  // Levels from the root down to this one (a root is 1).
+  int Depth() const;
+  // Levels from this one down to its deepest descendant (a leaf is 1).
+  int Height() const;
   Transform* Root();
   // A direct child by name, or a path of names separated by '/'.
   Transform* Find(std::string_view path) const;

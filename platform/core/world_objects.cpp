@@ -12,6 +12,9 @@
 namespace plat {
 
 Object* World::CreateObject(std::string name, Transform* parent) {
+  if (parent && parent->Depth() >= kMaxHierarchyDepth)
+    throw Error("cannot create '" + name + "' under '" + parent->Obj().Name() +
+                "': objects nest deeper than " + std::to_string(kMaxHierarchyDepth) + " levels");
   auto o = std::unique_ptr<Object>(new Object(*this, std::move(name)));
   Object* raw = o.get();
   raw->handle_ = handles_.Create();

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <fstream>
-#include <sstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/content_file.h"
 #include "platform/core/error.h"
 #include "platform/input/input.h"
 #include "platform/screen/screen.h"
@@ -50,34 +50,6 @@ int ReadSize(const Json& e, const char* key, const std::string& where) {
     throw Error(where + ": \"" + key + "\" must be an integer from 1 to " + std::to_string(kMaxScreenSize));
   return e[key].get<int>();
 }
-
-// The line of the byte at `offset`, from 1.
-std::size_t LineOf(const std::string& text, std::size_t offset) {
-  offset = std::min(offset, text.size());
-  return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n'));
-}
-
-// Finds where the parser gave up, for numbers beyond double range: the
-// parser's own exception for them carries no position.
-struct ErrorPosition : nlohmann::json_sax<Json> {
-  std::size_t position = 0;
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override { return true; }
-  bool key(string_t&) override { return true; }
-  bool end_object() override { return true; }
-  bool start_array(std::size_t) override { return true; }
-  bool end_array() override { return true; }
-  bool parse_error(std::size_t at, const std::string&, const nlohmann::detail::exception&) override {
-    position = at;
-    return false;
-  }
-};
 
 }  // namespace
 
@@ -164,20 +136,11 @@ InputScript InputScript::FromJson(const Json& j) {
 }
 
 InputScript InputScript::Load(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw Error(path + ": cannot read the input script");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  const std::string text = ss.str();
+  std::optional<std::string> text = ReadContentFile(path, path);
+  if (!text) throw Error(path + ": cannot read the input script");
+  Json j = ParseContentJson(*text, path);
   try {
-    return FromJson(Json::parse(text));
-  } catch (const Json::parse_error& e) {
-    throw Error(path + ": malformed JSON: " + e.what());
-  } catch (const Json::out_of_range&) {
-    ErrorPosition where;
-    Json::sax_parse(text, &where);
-    throw Error(path + ":" + std::to_string(LineOf(text, where.position)) +
-                ": a number beyond the range of a double");
+    return FromJson(j);
   } catch (const Error& e) {
     throw Error(path + ": " + e.what());
   }

@@ -212,6 +212,8 @@ T FromJson(std::string_view text, T defaults = T{}) {
     j = OrderedJson::parse(text);
   } catch (const OrderedJson::parse_error& e) {
     throw JsonError(std::string("malformed JSON: ") + e.what());
+  } catch (const OrderedJson::out_of_range&) {
+    throw JsonError("a number beyond the range of a double");
   }
   json_detail::Read(defaults, j);
   return defaults;

@@ -1,8 +1,6 @@
 #include "platform/scene/loader.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "platform/core/content_file.h"
 #include "platform/core/type_builder.h"
 
 // The content file form shared by building and checking: content errors,
@@ -26,27 +24,14 @@ std::string JoinErrors(const std::vector<std::string>& e) {
 ContentError::ContentError(std::vector<std::string> errors) : Error(JoinErrors(errors)), errors_(std::move(errors)) {}
 
 Json ReadJsonFile(const std::string& path, const std::string& name) {
-  std::ifstream in(path);
-  if (!in) throw ContentError({name + ": file not found"});
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string text = ss.str();
   try {
-    return Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    std::size_t line = 1, col = 1;
-    for (std::size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        col = 1;
-      } else {
-        ++col;
-      }
-    }
-    std::string what = e.what();
-    auto pos = what.find("; ");
-    std::string detail = pos == std::string::npos ? what : what.substr(pos + 2);
-    throw ContentError({name + ":" + std::to_string(line) + ":" + std::to_string(col) + ": malformed JSON: " + detail});
+    std::optional<std::string> text = ReadContentFile(path, name);
+    if (!text) throw ContentError({name + ": file not found"});
+    return ParseContentJson(*text, name);
+  } catch (const ContentError&) {
+    throw;
+  } catch (const Error& e) {
+    throw ContentError({e.what()});
   }
 }
 

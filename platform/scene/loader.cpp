@@ -10,6 +10,7 @@
 // content.cpp; `--check` is check.cpp.
 
 #include "platform/core/type_builder.h"
+#include "platform/scene/expansion.h"
 
 namespace plat {
 
@@ -139,13 +140,15 @@ class Builder {
     return *scopes_.back();
   }
 
-  Object* Build(const Json& d, Transform* parent, Scope& scope, const std::string& parentPath) {
+  // `depth` is the level of the object built (a root is 1).
+  Object* Build(const Json& d, Transform* parent, Scope& scope, const std::string& parentPath,
+                int depth) {
     std::string at = scope.file + ": object '" + (parentPath.empty() ? "" : parentPath + "/");
     if (!d.is_object()) {
       errors.push_back(at + "': an object description must be a JSON object");
       return nullptr;
     }
-    if (d.contains("template")) return BuildInstance(d, parent, scope, parentPath);
+    if (d.contains("template")) return BuildInstance(d, parent, scope, parentPath, depth);
     std::string name = "Object";
     if (d.contains("name")) {
       if (d["name"].is_string())
@@ -177,8 +180,11 @@ class Builder {
       const Json& ch = d["children"];
       if (!ch.is_array()) {
         errors.push_back(where + ": \"children\" must be an array");
+      } else if (!ch.empty() && depth >= kMaxHierarchyDepth) {
+        errors.push_back(where + ": objects nest deeper than " +
+                         std::to_string(kMaxHierarchyDepth) + " levels");
       } else {
-        for (const Json& c : ch) Build(c, &o->Tf(), scope, path);
+        for (const Json& c : ch) Build(c, &o->Tf(), scope, path, depth + 1);
       }
     }
     return o;
@@ -314,7 +320,8 @@ class Builder {
     }
   }
 
-  Object* BuildInstance(const Json& d, Transform* parent, Scope& outer, const std::string& parentPath) {
+  Object* BuildInstance(const Json& d, Transform* parent, Scope& outer,
+                        const std::string& parentPath, int depth) {
     std::string at = outer.file + ": object '" + (parentPath.empty() ? "" : parentPath + "/") +
                      (d.contains("name") && d["name"].is_string() ? d["name"].get<std::string>() : "") + "'";
     if (!d["template"].is_string()) {
@@ -338,7 +345,7 @@ class Builder {
     }
     stack_.push_back(tpath);
     Scope& inner = NewScope(tpath);
-    Object* root = Build(tmpl->root, parent, inner, "");
+    Object* root = Build(tmpl->root, parent, inner, "", depth);
     stack_.pop_back();
     if (!root) return nullptr;
     // The root is the first object of its own scope: its path there is its name.
@@ -405,13 +412,48 @@ class Builder {
   std::vector<std::string> stack_;
 };
 
+// Before building a level: no template in it instantiates itself, and all
+// it creates stays within the budget. False (with the errors) when not.
+bool CheckExpansion(const Json& objects, const std::string& file,
+                    std::vector<std::string>& errors) {
+  std::uint64_t total = 0;
+  for (const Json& o : objects) {
+    Expansion x = ExpandDescription(o);
+    if (!x.cycle.empty()) {
+      std::string name = o.is_object() && o.contains("name") && o["name"].is_string()
+                             ? o["name"].get<std::string>()
+                             : "";
+      errors.push_back(file + ": object '" + name + "': " + x.cycle);
+      return false;
+    }
+    total = total > UINT64_MAX - x.objects ? UINT64_MAX : total + x.objects;
+  }
+  if (total <= kMaxLevelObjects) return true;
+  errors.push_back(file + ": the level would create " + std::to_string(total) +
+                   " objects, beyond the budget of " + std::to_string(kMaxLevelObjects));
+  return false;
+}
+
 }  // namespace
 
 Object* Instantiate(const Template& tmpl, const InstantiateOptions& opt) {
   World& w = World::Get();
+  std::string file = tmpl.Path().empty() ? tmpl.Name() : tmpl.Path();
+  if (Expansion x = ExpandTemplate(tmpl); !x.cycle.empty()) {
+    throw ContentError({file + ": " + x.cycle});
+  } else if (x.objects > kMaxLevelObjects) {
+    throw ContentError({file + ": an instance would create " + std::to_string(x.objects) +
+                        " objects, beyond the budget of " + std::to_string(kMaxLevelObjects) +
+                        " a level may create"});
+  }
+  if (opt.parent && opt.parent->Depth() >= kMaxHierarchyDepth)
+    throw ContentError({file + ": an instance under '" + opt.parent->Obj().Name() +
+                        "' would nest objects deeper than " + std::to_string(kMaxHierarchyDepth) +
+                        " levels"});
   Builder b(w, nullptr);
-  Scope& scope = b.NewScope(tmpl.Path().empty() ? tmpl.Name() : tmpl.Path());
-  Object* root = b.Build(tmpl.root, opt.parent, scope, "");
+  Scope& scope = b.NewScope(file);
+  Object* root =
+      b.Build(tmpl.root, opt.parent, scope, "", opt.parent ? opt.parent->Depth() + 1 : 1);
   if (root && opt.placeInWorld) {
     Quat authored = root->Tf().LocalRotation();
     root->Tf().SetPosition(opt.position);
@@ -444,8 +486,8 @@ void BuildSceneObjects(World& w, Scene& scene, const Json& j, const std::string&
   Scope& scope = b.NewScope(file);
   if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
     b.errors.push_back(file + ": a scene file is an object with an \"objects\" array");
-  } else {
-    for (const Json& o : j["objects"]) b.Build(o, nullptr, scope, "");
+  } else if (CheckExpansion(j["objects"], file, b.errors)) {
+    for (const Json& o : j["objects"]) b.Build(o, nullptr, scope, "", 1);
   }
   b.Finish(beforeCreation);
 }

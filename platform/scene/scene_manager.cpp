@@ -1,12 +1,11 @@
 #include "platform/scene/scene_manager.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <vector>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "platform/core/asset.h"
+#include "platform/core/content_file.h"
 #include "platform/core/log.h"
 #include "platform/scene/loader.h"
 
@@ -85,16 +84,14 @@ class SceneLoadSystem : public System {
     try {
       switch (a.stage++) {
         case 0: {
-          std::ifstream in(FilePathOf(a.path));
-          if (!in) throw Error(a.path + ": file not found");
-          std::stringstream ss;
-          ss << in.rdbuf();
-          a.text = ss.str();
+          std::optional<std::string> text = ReadContentFile(FilePathOf(a.path), a.path);
+          if (!text) throw Error(a.path + ": file not found");
+          a.text = std::move(*text);
           a.op->SetProgress(0.3f);
           return false;
         }
         case 1:
-          a.json = Json::parse(a.text);
+          a.json = ParseContentJson(a.text, a.path);
           a.op->SetProgress(0.6f);
           return false;
         default:

@@ -22,6 +22,8 @@ done
 python3 "$data/make_large.py" "$tmp" || { echo "FAIL: make_large.py"; exit 1; }
 echo '{"objects":[{"name":"Still"}]}' >"$tmp/still_scene.json"
 mkdir -p "$tmp/out"
+# The sanitizers reserve address space of their own: no memory cap with them.
+sanitized=$(ldd "$bin" 2>/dev/null | grep -c libasan || true)
 
 run_case() {  # mode file -> the command's exit code; output in $tmp/log
   local mode=$1 file=$2
@@ -36,9 +38,8 @@ run_case() {  # mode file -> the command's exit code; output in $tmp/log
     *) echo "unknown mode '$mode'" >"$tmp/log"; return 125 ;;
   esac
   (
-    # A file read without end must fail here, not take the machine's memory
-    # (the sanitizers reserve address space of their own, so not with them).
-    ldd "$bin" 2>/dev/null | grep -q libasan || ulimit -v 4000000
+    # A file read without end must fail here, not take the machine's memory.
+    [ "$sanitized" -gt 0 ] || ulimit -v 4000000
     exec timeout -k 5 "$limit" "${cmd[@]}" </dev/null >"$tmp/log" 2>&1
   )
 }

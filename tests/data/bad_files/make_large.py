@@ -39,12 +39,26 @@ write("deep_array_template.json",
 # 130 nested children in one file stay within the JSON depth but not within
 # the hierarchy's.
 write("deep_children_130.json", '{"objects":[' + nested_children(130) + "]}\n")
-# A scene file beyond the size budget (valid JSON: many small objects).
-objs = ",".join('{"name":"O%d"}' % i for i in range(400000))
-write("oversized_scene.json", '{"objects":[' + objs + "]}\n")
+# A scene file beyond the size budget of 64 MiB; the size is refused before
+# reading, so the file is sparse (its tail reads as zeros).
+with open(os.path.join(out, "oversized_scene.json"), "w") as f:
+    f.write('{"objects":[')
+    f.truncate((64 << 20) + 1)
 # Too many objects in one flat list.
 objs = ",".join('{"name":"O%d"}' % i for i in range(60000))
 write("too_many_objects.json", '{"objects":[' + objs + "]}\n")
+
+# 130 templates, each placing the next: the hierarchy grows a level a template.
+for i in range(130):
+    child = ',"children":[{"template":"%s/chain_%d.json"}]' % (out, i + 1) if i < 129 else ""
+    write("chain_%d.json" % i, '{"asset":"Template","root":{"name":"C%d"%s}}\n' % (i, child))
+write("deep_templates.json", '{"objects":[{"template":"%s/chain_0.json"}]}\n' % out)
+# The same limits hold for input scripts and settings.
+write("deep_array_input.json", '{"events":' + deep_array(200000) + "}\n")
+write("deep_array_settings.json", '{"asset":"CurlMeshGeneratorSettings","fields":{"width":' + deep_array(100000) + "}}\n")
+with open(os.path.join(out, "oversized_input.json"), "w") as f:
+    f.write('{"events":[')
+    f.truncate((64 << 20) + 1)
 
 # Files that are not regular files.
 os.mkfifo(os.path.join(out, "fifo_scene.json"))
@@ -52,3 +66,5 @@ os.mkdir(os.path.join(out, "folder_scene.json"))
 os.symlink("/dev/zero", os.path.join(out, "dev_zero_scene.json"))
 os.symlink("/dev/zero", os.path.join(out, "dev_zero_input.json"))
 os.mkfifo(os.path.join(out, "fifo_input.json"))
+os.mkdir(os.path.join(out, "folder_input.json"))
+os.mkfifo(os.path.join(out, "fifo_sound.wav"))

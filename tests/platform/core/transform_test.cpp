@@ -89,4 +89,34 @@ TEST(Transforms, ActivityFollowsTheParent) {
   EXPECT_TRUE(b->ActiveInHierarchy());
 }
 
+// A chain as deep as allowed, built from the root down.
+std::vector<Object*> Chain(World& w, const std::string& name, int levels) {
+  std::vector<Object*> v{w.CreateObject(name + "0")};
+  for (int i = 1; i < levels; ++i)
+    v.push_back(w.CreateObject(name + std::to_string(i), &v.back()->Tf()));
+  return v;
+}
+
+TEST(Transforms, HierarchyDepthIsBounded) {
+  World w;
+  std::vector<Object*> chain = Chain(w, "L", kMaxHierarchyDepth);
+  EXPECT_EQ(chain.back()->Tf().Depth(), kMaxHierarchyDepth);
+  EXPECT_EQ(chain.front()->Tf().Height(), kMaxHierarchyDepth);
+  std::size_t objects = w.ObjectCount();
+  // One more level, made or moved there, is refused and changes nothing.
+  EXPECT_THROW(w.CreateObject("Deeper", &chain.back()->Tf()), Error);
+  EXPECT_EQ(w.ObjectCount(), objects);
+  Object* leaf = w.CreateObject("Leaf");
+  EXPECT_THROW(leaf->Tf().SetParent(&chain.back()->Tf()), Error);
+  EXPECT_EQ(leaf->Tf().Parent(), nullptr);
+  EXPECT_EQ(chain.back()->Tf().ChildCount(), 0);
+  // A subtree counts with its own height: two levels under level 127 is too deep.
+  Object* pair = w.CreateObject("Pair");
+  w.CreateObject("Below", &pair->Tf());
+  EXPECT_THROW(pair->Tf().SetParent(&chain[kMaxHierarchyDepth - 2]->Tf()), Error);
+  pair->Tf().SetParent(&chain[kMaxHierarchyDepth - 3]->Tf());
+  EXPECT_EQ(pair->Tf().GetChild(0)->Depth(), kMaxHierarchyDepth);
+  EXPECT_EQ(w.ErrorCount(), 0);
+}
+
 }  // namespace

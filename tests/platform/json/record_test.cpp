@@ -94,14 +94,15 @@ TEST(JsonRecord, MissingFieldsKeepDefaultsAndExtrasAreIgnored) {
 
 TEST(JsonRecord, BadTextIsAnErrorForTheCaller) {
   const char* bad[] = {
-      "",                                      // empty
-      "{\"CurrentLevelIndex\":",               // truncated
-      "not json",                              // garbage
-      "[1,2]",                                 // not an object
-      R"({"CurrentLevelIndex":"3"})",          // wrong kind
-      R"({"CurrentLevelIndex":1.5})",          // not an integer
-      R"({"CurrentLevelIndex":4294967296})",   // out of range
-      R"({"CurrentLevelIndex":null})",         // null for a number
+      "",                                     // empty
+      "{\"CurrentLevelIndex\":",              // truncated
+      "not json",                             // garbage
+      "[1,2]",                                // not an object
+      R"({"CurrentLevelIndex":"3"})",         // wrong kind
+      R"({"CurrentLevelIndex":1.5})",         // not an integer
+      R"({"CurrentLevelIndex":4294967296})",  // out of range
+      R"({"CurrentLevelIndex":null})",        // null for a number
+      R"({"Other":1e400})",                   // beyond a double, in a field not read
   };
   for (const char* text : bad) EXPECT_THROW(FromJson<LevelInfo>(text), JsonError) << text;
   EXPECT_THROW(FromJson<Everything>(R"({"Scores":[1,"x"]})"), JsonError);

@@ -95,6 +95,47 @@ TEST_F(SceneFiles, OverridesSwitchComponentsOffAndOn) {
   EXPECT_TRUE(w.Find("On")->GetComponent<Part>()->Enabled());
 }
 
+// Components instantiate templates while the game runs: those instances
+// are held to the limits the loader holds files to, and a refused one
+// leaves nothing behind.
+TEST_F(SceneFiles, AnInstanceMadeAtRunTimeIsHeldToTheLoadersLimits) {
+  Write("templates/curl.json", kCurl);
+  Write(
+      "templates/self.json",
+      R"({"asset":"Template","root":{"name":"S","components":[{"type":"Part","fields":{"spawn":"templates/self.json"}}]}})");
+  std::size_t before = w.ObjectCount();
+  auto message = [](auto&& instantiate) -> std::string {
+    try {
+      instantiate();
+    } catch (const ContentError& e) {
+      return e.what();
+    }
+    return "instantiated";
+  };
+  EXPECT_EQ(
+      message([] { Instantiate(AssetDatabase::Load<Template>("templates/self.json"), nullptr); }),
+      "templates/self.json: template 'templates/self.json' instantiates itself: "
+      "templates/self.json -> "
+      "templates/self.json");
+  EXPECT_EQ(w.ObjectCount(), before);
+
+  Object* deepest = w.CreateObject("L1");
+  for (int i = 2; i <= kMaxHierarchyDepth; ++i)
+    deepest = w.CreateObject("L" + std::to_string(i), &deepest->Tf());
+  before = w.ObjectCount();
+  EXPECT_EQ(
+      message([&] {
+        Instantiate(AssetDatabase::Load<Template>("templates/curl.json"), &deepest->Tf());
+      }),
+      "templates/curl.json: an instance under 'L128' would nest objects deeper than 128 levels");
+  EXPECT_EQ(w.ObjectCount(), before);
+  // One level up there is room.
+  EXPECT_NE(
+      Instantiate(AssetDatabase::Load<Template>("templates/curl.json"), deepest->Tf().Parent()),
+      nullptr);
+  EXPECT_EQ(w.ErrorCount(), 0);
+}
+
 struct BadCase {
   const char* name;
   const char* scene;
@@ -129,34 +170,51 @@ TEST_P(BadContent, NamesTheFileTheObjectAndTheField) {
 INSTANTIATE_TEST_SUITE_P(
     Files, BadContent,
     ::testing::Values(
-        BadCase{"MalformedJson", "{\"scene\": \"X\",\n  \"objects\": [ }", "scenes/bad.json:2:16: malformed JSON"},
+        BadCase{"MalformedJson", "{\"scene\": \"X\",\n  \"objects\": [ }",
+                "scenes/bad.json:2:16: malformed JSON"},
         BadCase{"UnknownComponent", R"({"objects":[{"name":"A","components":[{"type":"Nope"}]}]})",
                 "object 'A': component 'Nope': unknown component type"},
-        BadCase{"UnknownField", R"({"objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Part","fields":{"sped":1}}]}]}]})",
-                "object 'A/B': component 'Part': field 'sped': unknown field of Part"},
-        BadCase{"WrongType", R"({"objects":[{"name":"A","components":[{"type":"Part","fields":{"speed":"fast"}}]}]})",
-                "field 'speed': expected a number, got string"},
-        BadCase{"WrongVector", R"({"objects":[{"name":"A","components":[{"type":"Part","fields":{"offset":[1,2]}}]}]})",
-                "field 'offset': expected an array of 3 numbers"},
-        BadCase{"DanglingObject", R"({"objects":[{"name":"A","components":[{"type":"Part","fields":{"target":{"object":"Ghost"}}}]}]})",
-                "field 'target': dangling reference to object 'Ghost'"},
-        BadCase{"DanglingComponent", R"({"objects":[{"name":"A"},{"name":"B","components":[{"type":"Part","fields":{"buddy":{"component":"A"}}}]}]})",
-                "field 'buddy': dangling reference: object 'A' has no Part"},
+        BadCase{
+            "UnknownField",
+            R"({"objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Part","fields":{"sped":1}}]}]}]})",
+            "object 'A/B': component 'Part': field 'sped': unknown field of Part"},
+        BadCase{
+            "WrongType",
+            R"({"objects":[{"name":"A","components":[{"type":"Part","fields":{"speed":"fast"}}]}]})",
+            "field 'speed': expected a number, got string"},
+        BadCase{
+            "WrongVector",
+            R"({"objects":[{"name":"A","components":[{"type":"Part","fields":{"offset":[1,2]}}]}]})",
+            "field 'offset': expected an array of 3 numbers"},
+        BadCase{
+            "DanglingObject",
+            R"({"objects":[{"name":"A","components":[{"type":"Part","fields":{"target":{"object":"Ghost"}}}]}]})",
+            "field 'target': dangling reference to object 'Ghost'"},
+        BadCase{
+            "DanglingComponent",
+            R"({"objects":[{"name":"A"},{"name":"B","components":[{"type":"Part","fields":{"buddy":{"component":"A"}}}]}]})",
+            "field 'buddy': dangling reference: object 'A' has no Part"},
         BadCase{"MissingTemplate", R"({"objects":[{"template":"templates/none.json","name":"T"}]})",
                 "object 'T': template: templates/none.json: file not found"},
-        BadCase{"MissingAsset", R"({"objects":[{"name":"A","components":[{"type":"Part","fields":{"spawn":"templates/gone.json"}}]}]})",
-                "field 'spawn': dangling reference: templates/gone.json: file not found"},
-        BadCase{"TemplateCycle", R"({"objects":[{"template":"templates/a.json"}]})", "reference cycle between templates"},
-        BadCase{"OverrideEnabledNotBool",
-                R"({"objects":[{"template":"templates/curl.json","name":"C","overrides":{"":{"Part":{"enabled":1}}}}]})",
-                "component 'Part': \"enabled\" must be true or false"},
+        BadCase{
+            "MissingAsset",
+            R"({"objects":[{"name":"A","components":[{"type":"Part","fields":{"spawn":"templates/gone.json"}}]}]})",
+            "field 'spawn': dangling reference: templates/gone.json: file not found"},
+        BadCase{"TemplateCycle", R"({"objects":[{"template":"templates/a.json"}]})",
+                "template 'templates/a.json' instantiates itself: templates/a.json -> "
+                "templates/b.json -> templates/a.json"},
+        BadCase{
+            "OverrideEnabledNotBool",
+            R"({"objects":[{"template":"templates/curl.json","name":"C","overrides":{"":{"Part":{"enabled":1}}}}]})",
+            "component 'Part': \"enabled\" must be true or false"},
         BadCase{"BadLayer", R"({"objects":[{"name":"A","layer":40}]})",
                 "object 'A': \"layer\": 40 is outside the range [0, 31]"},
         BadCase{"LayerNotWrapped", R"({"objects":[{"name":"A","layer":4294967300}]})",
                 "object 'A': \"layer\": 4294967300 is outside the range [0, 31]"},
         BadCase{"NegativeLayer", R"({"objects":[{"name":"A","layer":-1}]})",
                 "object 'A': \"layer\": -1 is outside the range [0, 31]"},
-        BadCase{"UnknownKey", R"({"objects":[{"name":"A","colour":1}]})", "object 'A': unknown key 'colour'"}),
+        BadCase{"UnknownKey", R"({"objects":[{"name":"A","colour":1}]})",
+                "object 'A': unknown key 'colour'"}),
     test_names::ByName());
 
 TEST_F(SceneFiles, CheckReportsEveryErrorOfAFile) {
