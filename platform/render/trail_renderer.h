@@ -28,7 +28,7 @@ class TrailRenderer : public Component {
 
   static void Declare(TypeBuilderFor<TrailRenderer> auto& t) {
     t.Field("time", &TrailRenderer::time)
-        .Range(0, 1e30)
+        .Range(0, 1e38)  // 1e30 (in float) is "forever"
         .Field("startWidth", &TrailRenderer::startWidth)
         .Range(0, 1000)
         .Field("endWidth", &TrailRenderer::endWidth)
