@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "platform/core/log.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 #include "platform/net/http.h"
-#include "platform/core/type_builder.h"
 
 namespace tulvane::analytics {
 namespace {
@@ -23,12 +23,19 @@ void KelAnalyticsSettings::Declare(plat::TypeBuilder<KelAnalyticsSettings>& t) {
   using S = KelAnalyticsSettings;
   t.Field("endpoint", &S::endpoint)
       .Field("batchSize", &S::batchSize)
+      .Range(1, 10000)
       .Field("queueCapacity", &S::queueCapacity)
+      .Range(1, 1000000)
       .Field("retryMinSeconds", &S::retryMinSeconds)
+      .Range(0, 86400)
       .Field("retryMaxSeconds", &S::retryMaxSeconds)
+      .Range(0, 86400)
       .Field("connectTimeoutSeconds", &S::connectTimeoutSeconds)
+      .Range(0, 3600)
       .Field("requestTimeoutSeconds", &S::requestTimeoutSeconds)
-      .Field("quitWaitSeconds", &S::quitWaitSeconds);
+      .Range(0, 3600)
+      .Field("quitWaitSeconds", &S::quitWaitSeconds)
+      .Range(0, 3600);
 }
 
 PLAT_REGISTER(KelAnalyticsSettings);

@@ -42,7 +42,10 @@ class KelContinuousRotater : public plat::Component {
   plat::Vec3 axis{0, 0, 1};
 
   static void Declare(plat::TypeBuilderFor<KelContinuousRotater> auto& t) {
-    t.Field("angle", &KelContinuousRotater::angle).Field("axis", &KelContinuousRotater::axis);
+    t.Field("angle", &KelContinuousRotater::angle)
+        .Range(-36000, 36000)
+        .Field("axis", &KelContinuousRotater::axis)
+        .Range(-1, 1);
   }
   float Angle() const { return angle; }
   void SetAngle(float a) { angle = a; }
@@ -58,7 +61,7 @@ class KelContinuousBlobLightProjector : public plat::Component {
   float speed = 10;
 
   static void Declare(plat::TypeBuilderFor<KelContinuousBlobLightProjector> auto& t) {
-    t.Field("speed", &KelContinuousBlobLightProjector::speed);
+    t.Field("speed", &KelContinuousBlobLightProjector::speed).Range(-10000, 10000);
   }
   virtual float Speed() const { return speed; }
   void Update() override;

@@ -13,6 +13,7 @@ PLAT_REGISTER(KelLogViewerInvoker);
 
 void KelTargetPositionFollower::Declare(plat::TypeBuilder<KelTargetPositionFollower>& t) {
   t.Field("offset", &KelTargetPositionFollower::offset)
+      .Range(-1e6, 1e6)
       .Field("target", &KelTargetPositionFollower::target)
       .Field("velocity", &KelTargetPositionFollower::velocity)
       .Limits(KelReadonlyAttribute())

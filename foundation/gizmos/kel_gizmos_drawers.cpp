@@ -46,7 +46,8 @@ void KelLastPositionsLineGizmosDrawer::OnGizmos() {
 void KelLineDrawerOnPositionsGizmos::Declare(plat::TypeBuilder<KelLineDrawerOnPositionsGizmos>& t) {
   t.Field("color", &KelLineDrawerOnPositionsGizmos::color)
       .Limits(KelMinMaxSliderAttribute(0, 1))
-      .Field("positions", &KelLineDrawerOnPositionsGizmos::positions);
+      .Field("positions", &KelLineDrawerOnPositionsGizmos::positions)
+      .Range(-1e6, 1e6);
 }
 
 void KelLineDrawerOnPositionsGizmos::OnGizmos() {
@@ -58,7 +59,7 @@ void KelSphereGizmosDrawer::Declare(plat::TypeBuilder<KelSphereGizmosDrawer>& t)
       .Field("_color", &KelSphereGizmosDrawer::_color)
       .Limits(KelMinMaxSliderAttribute(0, 1))
       .Field("_radius", &KelSphereGizmosDrawer::_radius)
-      .Limits(plat::FieldLimits{0, std::nullopt, false});
+      .Limits(plat::FieldLimits{0, 1e6, false});
 }
 
 void KelSphereGizmosDrawer::OnGizmos() {

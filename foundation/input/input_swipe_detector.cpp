@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/input/input.h"
 #include "platform/core/type_builder.h"
+#include "platform/input/input.h"
 
 namespace tulvane::input {
 
@@ -34,7 +34,8 @@ KelSwipeDirection SwipeDirectionOf(float dx, float dy, float minDistance) {
 
 void KelSwipeDetector::Declare(plat::TypeBuilder<KelSwipeDetector>& t) {
   t.Field("detectSwipeOnlyAfterRelease", &KelSwipeDetector::detectSwipeOnlyAfterRelease)
-      .Field("minDistanceForSwipe", &KelSwipeDetector::minDistanceForSwipe);
+      .Field("minDistanceForSwipe", &KelSwipeDetector::minDistanceForSwipe)
+      .Range(0, 100000);
 }
 
 void KelSwipeDetector::Update() {

@@ -22,7 +22,8 @@ class KelSceneInvokerAfterSeconds : public plat::Component {
     t.Field("initializeOnAwake", &KelSceneInvokerAfterSeconds::initializeOnAwake)
         .Field("initializeOnStart", &KelSceneInvokerAfterSeconds::initializeOnStart)
         .Field("sceneLoader", &KelSceneInvokerAfterSeconds::sceneLoader)
-        .Field("seconds", &KelSceneInvokerAfterSeconds::seconds);
+        .Field("seconds", &KelSceneInvokerAfterSeconds::seconds)
+        .Range(0, 86400);
   }
 
   void Awake() override;

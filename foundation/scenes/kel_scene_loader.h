@@ -46,7 +46,7 @@ class KelSceneLoaderBase : public plat::Component, public virtual IKelSceneLoade
   LoadMode mode = LoadMode::kSingle;
 
   static void Declare(plat::TypeBuilderFor<KelSceneLoaderBase> auto& t) {
-    t.Field("mode", &KelSceneLoaderBase::mode);
+    t.Field("mode", &KelSceneLoaderBase::mode).Range(0, 1);
   }
 
   LoadMode Mode() const override { return mode; }
@@ -61,6 +61,7 @@ class KelSceneLoaderByIndex : public KelSceneLoaderBase, public IKelSceneLoaderB
 
   static void Declare(plat::TypeBuilderFor<KelSceneLoaderByIndex> auto& t) {
     t.Field("sceneBuildIndex", &KelSceneLoaderByIndex::sceneBuildIndex)
+        .Range(-1, 1000000)
         .Method("Load", &KelSceneLoaderByIndex::LoadConfigured);
   }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/object.h"
-#include "platform/input/input.h"
 #include "platform/core/type_builder.h"
+#include "platform/input/input.h"
 
 namespace tulvane::hypercasual::cam {
 
@@ -14,11 +14,17 @@ void PavClampedObjectRotationWithTouchAndMouse::Declare(
     plat::TypeBuilder<PavClampedObjectRotationWithTouchAndMouse>& t) {
   using C = PavClampedObjectRotationWithTouchAndMouse;
   t.Field("sensitivityX", &C::sensitivityX)
+      .Range(-10000, 10000)
       .Field("sensitivityY", &C::sensitivityY)
+      .Range(-10000, 10000)
       .Field("minX", &C::minX)
+      .Range(-360, 360)
       .Field("maxX", &C::maxX)
+      .Range(-360, 360)
       .Field("minY", &C::minY)
-      .Field("maxY", &C::maxY);
+      .Range(-360, 360)
+      .Field("maxY", &C::maxY)
+      .Range(-360, 360);
 }
 
 float PavClampedObjectRotationWithTouchAndMouse::ClampAngle(float angle, float from, float to) {

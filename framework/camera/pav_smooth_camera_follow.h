@@ -23,7 +23,9 @@ class PavSmoothCameraFollow : public plat::Component {
   static void Declare(plat::TypeBuilderFor<PavSmoothCameraFollow> auto& t) {
     t.Field("smoothFollow", &PavSmoothCameraFollow::smoothFollow)
         .Field("smoothTime", &PavSmoothCameraFollow::smoothTime)
+        .Range(0, 100)
         .Field("followOffset", &PavSmoothCameraFollow::followOffset)
+        .Range(-1e6, 1e6)
         .Field("target", &PavSmoothCameraFollow::target);
   }
 

@@ -19,9 +19,13 @@ class PavCharacterMovementSettings : public plat::Asset {
 
   static void Declare(plat::TypeBuilderFor<PavCharacterMovementSettings> auto& t) {
     t.Field("steerMode", &PavCharacterMovementSettings::steerMode)
+        .Range(0, 2)
         .Field("speed", &PavCharacterMovementSettings::speed)
+        .Range(0, 1000)
         .Field("animationSpeed", &PavCharacterMovementSettings::animationSpeed)
-        .Field("rotationSpeed", &PavCharacterMovementSettings::rotationSpeed);
+        .Range(0, 100)
+        .Field("rotationSpeed", &PavCharacterMovementSettings::rotationSpeed)
+        .Range(0, 36000);
   }
   virtual PavSteerMode SteerMode() const { return steerMode; }
   virtual float Speed() const { return speed; }

@@ -24,9 +24,12 @@ class PavSteerController : public plat::Component {
 
   static void Declare(plat::TypeBuilderFor<PavSteerController> auto& t) {
     t.Field("steerMode", &PavSteerController::steerMode)
+        .Range(0, 2)
         .Field("currentSpeed", &PavSteerController::currentSpeed)
+        .Range(-1000, 1000)
         .Field("isRotatable", &PavSteerController::isRotatable)
-        .Field("rotateSpeed", &PavSteerController::rotateSpeed);
+        .Field("rotateSpeed", &PavSteerController::rotateSpeed)
+        .Range(0, 36000);
   }
 
   virtual bool IsRotatable() const { return isRotatable; }

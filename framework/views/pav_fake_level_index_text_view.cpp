@@ -16,6 +16,7 @@ PLAT_REGISTER(PavFakeLevelIndexTextView);
 
 void PavFakeLevelIndexTextView::Declare(plat::TypeBuilder<PavFakeLevelIndexTextView>& t) {
   t.Field("durationToHide", &PavFakeLevelIndexTextView::durationToHide)
+      .Range(0, 3600)
       .Field("txtFakeLevelIndex", &PavFakeLevelIndexTextView::txtFakeLevelIndex)
       .Method("Hide", &PavFakeLevelIndexTextView::Hide)
       .Method("Show", &PavFakeLevelIndexTextView::Show);

@@ -18,6 +18,7 @@ void PavLevelView::Declare(plat::TypeBuilder<PavLevelView>& t) {
   t.Field("txtValue", &PavLevelView::txtValue)
       .Field("btn", &PavLevelView::btn)
       .Field("value", &PavLevelView::value)
+      .Range(0, 1000000)
       .Method("Open", &PavLevelView::Open);
 }
 

@@ -32,6 +32,16 @@ const CurlMeshGeneratorSettings& CurlGeometry::Settings() const {
   return *settings_;
 }
 
+void CurlGeometry::SetTheta(float theta) {
+  // Never more rings than a curl may have.
+  if (settings_ && theta > MaxTheta()) theta = MaxTheta();
+  theta_ = theta;
+}
+
+float CurlGeometry::MaxTheta() const {
+  return Settings().AngleBetweenSegments() * static_cast<float>(kMaxRings - 1);
+}
+
 float CurlGeometry::GetRadius(float theta) const {
   return Settings().RadiusOffset() + Settings().RadiusDividedByTheta() * theta;
 }
@@ -74,10 +84,29 @@ void CurlGeometry::UpdateMesh() {
   meshTheta_ = theta_;
 }
 
+namespace {
+// Ring 0 with the start cap, made aside so that a failure leaves the curl as
+// it was.
+void FirstRing(std::vector<glm::vec3>& vertices, std::vector<glm::vec2>& uv,
+               std::vector<std::uint32_t>& triangles) {
+  std::vector<glm::vec3> v(kVerticesPerRing, glm::vec3(0));
+  std::vector<glm::vec2> u(kVerticesPerRing, glm::vec2(0));
+  std::vector<std::uint32_t> t = {0, 3, 1, 0, 2, 3};
+  vertices.swap(v);
+  uv.swap(u);
+  triangles.swap(t);
+}
+
+// Capacity for `need` elements, growing geometrically as push_back would;
+// a failure leaves the vector as it was.
+template <class T>
+void Room(std::vector<T>& v, std::size_t need) {
+  if (v.capacity() < need) v.reserve(std::max(need, 2 * v.capacity()));
+}
+}  // namespace
+
 void CurlGeometry::CreateMesh() {
-  vertices_.assign(kVerticesPerRing, glm::vec3(0));
-  uv_.assign(kVerticesPerRing, glm::vec2(0));
-  triangles_ = {0, 3, 1, 0, 2, 3};
+  FirstRing(vertices_, uv_, triangles_);
   // Whatever was there before, ring 0 is new.
   firstChangedRing_ = 0;
   RotateLastRingToTheta(theta_);
@@ -86,13 +115,16 @@ void CurlGeometry::CreateMesh() {
 void CurlGeometry::IncreaseSpiral() {
   if (vertices_.size() < kVerticesPerRing) {
     // The joining faces need a previous ring; the first ring gets the cap.
-    vertices_.assign(kVerticesPerRing, glm::vec3(0));
-    uv_.assign(kVerticesPerRing, glm::vec2(0));
-    triangles_ = {0, 3, 1, 0, 2, 3};
+    FirstRing(vertices_, uv_, triangles_);
     firstChangedRing_ = 0;
     return;
   }
   const auto n = static_cast<std::uint32_t>(vertices_.size());
+  // All the room first: once it is there nothing below can fail, so a
+  // failure leaves the three arrays as they were, of matching lengths.
+  Room(vertices_, n + kVerticesPerRing);
+  Room(uv_, n + kVerticesPerRing);
+  Room(triangles_, triangles_.size() + kIndicesPerRing);
   vertices_.resize(n + kVerticesPerRing, glm::vec3(0));
   uv_.resize(n + kVerticesPerRing, glm::vec2(0));
   // clang-format off

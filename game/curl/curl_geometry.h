@@ -34,6 +34,9 @@ class CurlGeometryHost {
 
 class CurlGeometry {
  public:
+  // Rings a curl may have: 400,000 vertices, a few megabytes.
+  static constexpr std::uint32_t kMaxRings = 100000;
+
   CurlGeometry() = default;
   explicit CurlGeometry(std::shared_ptr<const CurlMeshGeneratorSettings> settings,
                         CurlGeometryHost* host = nullptr);
@@ -46,7 +49,10 @@ class CurlGeometry {
 
   // The angle the curl is driven to, and the angle the mesh shows.
   float Theta() const { return theta_; }
-  void SetTheta(float theta) { theta_ = theta; }
+  // Held to at most MaxTheta() once settings are set.
+  void SetTheta(float theta);
+  // The angle of the last ring a curl may have.
+  float MaxTheta() const;
   float MeshTheta() const { return meshTheta_; }
 
   const std::vector<glm::vec3>& Vertices() const { return vertices_; }

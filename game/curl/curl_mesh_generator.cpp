@@ -14,7 +14,9 @@ void CurlMeshGenerator::Declare(plat::TypeBuilder<CurlMeshGenerator>& t) {
   t.Field("curlMeshGeneratorSettings", &CurlMeshGenerator::curlMeshGeneratorSettings)
       .Property("isIncreasing", &CurlMeshGenerator::IsIncreasing, &CurlMeshGenerator::SetIsIncreasing)
       .Property("theta", &CurlMeshGenerator::Theta, &CurlMeshGenerator::SetTheta)
+      .Range(0, 3.6e7)
       .Field("localPosition", &CurlMeshGenerator::localPosition)
+      .Range(-1e6, 1e6)
       .Field("startingRotation", &CurlMeshGenerator::startingRotation)
       .Property("isRunning", &CurlMeshGenerator::IsRunning, &CurlMeshGenerator::SetIsRunning)
       .Field("isThrown", &CurlMeshGenerator::IsThrown);

@@ -17,7 +17,9 @@ class OpponentNameLabel : public plat::Component {
   int maxNumber = 1000;  // names run from Player0 to Player999
 
   static void Declare(plat::TypeBuilderFor<OpponentNameLabel> auto& t) {
-    t.Field("label", &OpponentNameLabel::label).Field("maxNumber", &OpponentNameLabel::maxNumber);
+    t.Field("label", &OpponentNameLabel::label)
+        .Field("maxNumber", &OpponentNameLabel::maxNumber)
+        .Range(0, 1000000);
   }
 
   void Awake() override;

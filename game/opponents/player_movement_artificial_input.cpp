@@ -10,10 +10,15 @@ PLAT_REGISTER(PlayerMovementArtificialInput);
 
 void PlayerMovementArtificialInput::Declare(plat::TypeBuilder<PlayerMovementArtificialInput>& t) {
   t.Field("horizontalInputMultiplier", &PlayerMovementArtificialInput::horizontalInputMultiplier)
+      .Range(-100, 100)
       .Field("navAgentSpeedMultiplier", &PlayerMovementArtificialInput::navAgentSpeedMultiplier)
+      .Range(0, 1000)
       .Field("navAgentMaxFollowDistance", &PlayerMovementArtificialInput::navAgentMaxFollowDistance)
+      .Range(0, 1e6)
       .Field("navAgentClosureDistance", &PlayerMovementArtificialInput::navAgentClosureDistance)
-      .Field("currentRegionIndex", &PlayerMovementArtificialInput::currentRegionIndex);
+      .Range(0, 1e6)
+      .Field("currentRegionIndex", &PlayerMovementArtificialInput::currentRegionIndex)
+      .Range(-1, 1000000);
 }
 
 void PlayerMovementArtificialInput::Start() {

@@ -12,7 +12,7 @@ class CameraConstYPos : public plat::VirtualCameraExtension {
   float m_YPosition = 10;
 
   static void Declare(plat::TypeBuilderFor<CameraConstYPos> auto& t) {
-    t.Field("m_YPosition", &CameraConstYPos::m_YPosition);
+    t.Field("m_YPosition", &CameraConstYPos::m_YPosition).Range(-1e6, 1e6);
   }
   void PostPipelineStageCallback(plat::VirtualCamera& camera, plat::CameraStage stage,
                                  plat::CameraState& state, float deltaTime) override;

@@ -39,11 +39,17 @@ bool SegmentHitsBox(plat::Vec3 a, plat::Vec3 b, const plat::Bounds& box) {
 
 void CameraRacerInView::Declare(plat::TypeBuilder<CameraRacerInView>& t) {
   t.Field("freeCurlHeight", &CameraRacerInView::freeCurlHeight)
+      .Range(0, 1000)
       .Field("pullBackPerHeight", &CameraRacerInView::pullBackPerHeight)
+      .Range(0, 1000)
       .Field("maxPullBack", &CameraRacerInView::maxPullBack)
+      .Range(0, 1000)
       .Field("pullBackDamping", &CameraRacerInView::pullBackDamping)
+      .Range(0, 1000)
       .Field("fadedAlpha", &CameraRacerInView::fadedAlpha)
-      .Field("racerCenterHeight", &CameraRacerInView::racerCenterHeight);
+      .Range(0, 1)
+      .Field("racerCenterHeight", &CameraRacerInView::racerCenterHeight)
+      .Range(-1000, 1000);
 }
 
 void CameraRacerInView::PostPipelineStageCallback(plat::VirtualCamera& camera,

@@ -12,7 +12,7 @@ class CameraRotator : public plat::Component {
   float speed = 5;
 
   static void Declare(plat::TypeBuilderFor<CameraRotator> auto& t) {
-    t.Field("speed", &CameraRotator::speed);
+    t.Field("speed", &CameraRotator::speed).Range(-36000, 36000);
   }
   void Update() override;
 };

@@ -25,6 +25,7 @@ class CameraStopLookAndFollow : public plat::VirtualCameraExtension {
 
   static void Declare(plat::TypeBuilderFor<CameraStopLookAndFollow> auto& t) {
     t.Field("threshold", &CameraStopLookAndFollow::threshold)
+        .Range(0, 1e6)
         .Field("virtualCameraBase", &CameraStopLookAndFollow::virtualCameraBase);
   }
   void PostPipelineStageCallback(plat::VirtualCamera& camera, plat::CameraStage stage,

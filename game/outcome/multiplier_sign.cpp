@@ -20,7 +20,9 @@ PLAT_REGISTER(MultiplierSignCreator);
 PLAT_REGISTER(UnrollScoreController);
 
 void MultiplierSign::Declare(plat::TypeBuilder<MultiplierSign>& t) {
-  t.Field("richText", &MultiplierSign::richText).Field("score", &MultiplierSign::score);
+  t.Field("richText", &MultiplierSign::richText)
+      .Field("score", &MultiplierSign::score)
+      .Range(0, MultiplierSignCreator::kMaxSigns);
 }
 
 void MultiplierSign::AssignScore(int s) {
@@ -41,13 +43,28 @@ void MultiplierSign::OnTriggerEnter(plat::Collider& other) {
 void MultiplierSignCreator::Declare(plat::TypeBuilder<MultiplierSignCreator>& t) {
   t.Field("multiplierSignTemplate", &MultiplierSignCreator::multiplierSignTemplate)
       .Field("count", &MultiplierSignCreator::count)
+      .Range(0, kMaxSigns)
       .Field("downwardTranslationAmount", &MultiplierSignCreator::downwardTranslationAmount)
+      .Range(-1000, 1000)
       .Field("hueStep", &MultiplierSignCreator::hueStep)
+      .Range(-1, 1)
       .Field("saturation", &MultiplierSignCreator::saturation)
+      .Range(0, 1)
       .Field("value", &MultiplierSignCreator::value)
+      .Range(0, 1)
       .Field("distanceBetweenTemplates", &MultiplierSignCreator::distanceBetweenTemplates)
+      .Range(0, 1000)
       .Field("startingPosition", &MultiplierSignCreator::startingPosition)
-      .Field("activeCount", &MultiplierSignCreator::activeCount);
+      .Range(-1e6, 1e6)
+      .Field("activeCount", &MultiplierSignCreator::activeCount)
+      .Range(0, kMaxSigns)
+      .Check([](const MultiplierSignCreator& c, plat::BuildBudget&) {
+        // The row is laid one template depth apart: a template of no depth
+        // would put every sign in one place.
+        if (c.multiplierSignTemplate && !(c.MeasureTemplateDepth() > 0))
+          throw plat::FieldError("the sign template '" + c.multiplierSignTemplate->Path() +
+                                 "' has no depth along z, so its signs would stack in one place");
+      });
 }
 
 float MultiplierSignCreator::MeasureTemplateDepth() const {
@@ -65,11 +82,13 @@ float MultiplierSignCreator::MeasureTemplateDepth() const {
 }
 
 void MultiplierSignCreator::Start() {
-  distanceBetweenTemplates = MeasureTemplateDepth();
-  if (distanceBetweenTemplates <= 0)
-    plat::Log::Warning(
+  const float depth = MeasureTemplateDepth();
+  // Refused as loading refuses it: no row of signs in one place.
+  if (!(depth > 0))
+    throw plat::Error(
         "MultiplierSignCreator on '" + Obj().Path() +
-        "': the sign template has no depth along z, so its signs stack in one place");
+        "': the sign template has no depth along z, so its signs would stack in one place");
+  distanceBetweenTemplates = depth;
   startingPosition = Tf().Position() + Tf().Forward() * (distanceBetweenTemplates * 0.5f) -
                      Tf().Up() * downwardTranslationAmount;
   while (activeCount < count) AddMultiplierSign();
@@ -101,11 +120,11 @@ void MultiplierSignCreator::AddMultiplierSign() {
 }
 
 void MultiplierSignCreator::CheckCountAndAdd(int place) {
-  if (place >= activeCount) AddMultiplierSign();
+  if (place >= activeCount && activeCount < kMaxSigns) AddMultiplierSign();
 }
 
 void UnrollScoreController::Declare(plat::TypeBuilder<UnrollScoreController>& t) {
-  t.Field("score", &UnrollScoreController::score);
+  t.Field("score", &UnrollScoreController::score).Range(0, MultiplierSignCreator::kMaxSigns);
 }
 
 }  // namespace tulvane::brindle

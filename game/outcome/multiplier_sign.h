@@ -39,6 +39,8 @@ class MultiplierSign : public plat::Component {
 class MultiplierSignCreator : public plat::Component {
   PLAT_COMPONENT(MultiplierSignCreator, plat::Component)
  public:
+  // Signs a row may hold: each is a template instance.
+  static constexpr int kMaxSigns = 1000;
   std::shared_ptr<plat::Template> multiplierSignTemplate;
   int count = 10;
   float downwardTranslationAmount = 0.1f;

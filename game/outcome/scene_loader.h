@@ -18,7 +18,9 @@ class SceneLoader : public tulvane::Singleton<SceneLoader> {
 
   static void Declare(plat::TypeBuilderFor<SceneLoader> auto& t) {
     t.Field("currentSceneName", &SceneLoader::currentSceneName)
-        .Field("nextSceneName", &SceneLoader::nextSceneName);
+        .Range(-1, 1000000)
+        .Field("nextSceneName", &SceneLoader::nextSceneName)
+        .Range(-1, 1000000);
   }
 
   virtual void LoadCurrentScene();

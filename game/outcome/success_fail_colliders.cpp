@@ -93,8 +93,11 @@ void SuccessColliders::OnTriggerEnter(plat::Collider& other) {
 
 void FailColliders::Declare(plat::TypeBuilder<FailColliders>& t) {
   t.Field("waterSurfaceY", &FailColliders::waterSurfaceY)
+      .Range(-1e6, 1e6)
       .Field("restDepth", &FailColliders::restDepth)
+      .Range(0, 1000)
       .Field("removeDelay", &FailColliders::removeDelay)
+      .Range(0, 3600)
       .Field("splashTemplate", &FailColliders::splashTemplate);
 }
 

@@ -15,7 +15,9 @@ class TargetFollower : public plat::Component {
   plat::Vec3 offset{0};
 
   static void Declare(plat::TypeBuilderFor<TargetFollower> auto& t) {
-    t.Field("target", &TargetFollower::target).Field("offset", &TargetFollower::offset);
+    t.Field("target", &TargetFollower::target)
+        .Field("offset", &TargetFollower::offset)
+        .Range(-1e6, 1e6);
   }
   virtual plat::Object* Target() const { return target.Get(); }
   virtual void SetTarget(plat::Object* t) { target = t; }

@@ -48,6 +48,7 @@ void UIManagement::Declare(plat::TypeBuilder<UIManagement>& t) {
       .Field("failUI", &UIManagement::failUI)
       .Field("successFailText", &UIManagement::successFailText)
       .Field("showUpLatency", &UIManagement::showUpLatency)
+      .Range(0, 3600)
       .Method("StartButton", &UIManagement::StartButton)
       .Method("OpenFinishScreen",
               static_cast<void (UIManagement::*)()>(&UIManagement::OpenFinishScreen))

@@ -1,5 +1,7 @@
 #include "game/racer/layer_detector.h"
 
+#include <limits>
+
 #include "platform/core/type_builder.h"
 #include "platform/physics/queries.h"
 
@@ -11,8 +13,12 @@ PLAT_REGISTER(CompositeLayerDetector);
 
 void RaycastLayerDetector::Declare(plat::TypeBuilder<RaycastLayerDetector>& t) {
   t.Field("direction", &RaycastLayerDetector::direction)
+      .Range(-1e6, 1e6)
+      // Infinite by default: a ray without end (files cannot write infinity).
       .Field("distance", &RaycastLayerDetector::distance)
-      .Field("layer", &RaycastLayerDetector::layer);
+      .Range(0, std::numeric_limits<float>::infinity())
+      .Field("layer", &RaycastLayerDetector::layer)
+      .Range(-2147483648, 2147483647);
 }
 
 void RaycastLayerDetector::FixedUpdate() {

@@ -36,11 +36,16 @@ void PlayerController::Declare(plat::TypeBuilder<PlayerController>& t) {
       .Field("plowCopy", &PlayerController::plowCopy)
       .Field("isCurlThrowable", &PlayerController::isCurlThrowable)
       .Field("throwCurlSpeedYZ", &PlayerController::throwCurlSpeedYZ)
+      .Range(-1000, 1000)
       .Field("rollThrowLayer", &PlayerController::rollThrowLayer)
+      .Range(0, 31)
       .Field("throwRollOpponentDetectionAngle", &PlayerController::throwRollOpponentDetectionAngle)
+      .Range(0, 180)
       .Field("autoAim", &PlayerController::autoAim)
       .Field("isInitialized", &PlayerController::isInitialized)
-      .Field("timeToOpenFinishScreenOnFellInWater", &PlayerController::timeToOpenFinishScreenOnFellInWater);
+      .Field("timeToOpenFinishScreenOnFellInWater",
+             &PlayerController::timeToOpenFinishScreenOnFellInWater)
+      .Range(0, 3600);
 }
 
 bool PlayerController::IsGrounded() const { return jumpLayerDetector && jumpLayerDetector->IsDetecting(); }

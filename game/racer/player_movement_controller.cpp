@@ -21,7 +21,9 @@ void PlayerMovementController::Declare(plat::TypeBuilder<PlayerMovementControlle
   t.Field("settings", &PlayerMovementController::settings)
       .Field("playerAnim", &PlayerMovementController::playerAnim)
       .Field("horizontal", &PlayerMovementController::horizontal)
+      .Range(-1000, 1000)
       .Field("speedMultiplier", &PlayerMovementController::speedMultiplier)
+      .Range(0, 1000)
       .Field("unrollTarget", &PlayerMovementController::unrollTarget)
       .Field("isUnrolling", &PlayerMovementController::isUnrolling);
 }
@@ -88,6 +90,7 @@ void PlayerMovementController::StopUnrolling() {
 
 void PlayerMovementJoystickInput::Declare(plat::TypeBuilder<PlayerMovementJoystickInput>& t) {
   t.Field("screenSideMarginRatio", &PlayerMovementJoystickInput::screenSideMarginRatio)
+      .Range(0, 1)
       .Field("joystick", &PlayerMovementJoystickInput::joystick);
 }
 

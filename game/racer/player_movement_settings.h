@@ -13,8 +13,11 @@ class PlayerMovementSettings : public plat::Asset {
   float rotationSpeed = 0;
   static void Declare(plat::TypeBuilderFor<PlayerMovementSettings> auto& t) {
     t.Field("speed", &PlayerMovementSettings::speed)
+        .Range(0, 1000)
         .Field("animationSpeed", &PlayerMovementSettings::animationSpeed)
-        .Field("rotationSpeed", &PlayerMovementSettings::rotationSpeed);
+        .Range(0, 100)
+        .Field("rotationSpeed", &PlayerMovementSettings::rotationSpeed)
+        .Range(0, 36000);
   }
   virtual float RotationSpeed() const { return rotationSpeed; }
   virtual float Speed() const { return speed; }

@@ -30,7 +30,8 @@ const char* GameStateName(GameState s) {
 
 void SuccessFail::Declare(plat::TypeBuilder<SuccessFail>& t) {
   t.Field("jumpDetector", &SuccessFail::jumpDetector)
-      .Property("state", &SuccessFail::StateValue, &SuccessFail::SetStateValue);
+      .Property("state", &SuccessFail::StateValue, &SuccessFail::SetStateValue)
+      .Range(0, 6);
 }
 
 void SuccessFail::Start() {

@@ -12,7 +12,9 @@ namespace tulvane::brindle {
 
 void CircleScrapperBase::Declare(plat::TypeBuilder<CircleScrapperBase>& t) {
   t.Field("diameter", &CircleScrapperBase::diameter)
+      .Range(0, 100)
       .Field("segmentCount", &CircleScrapperBase::segmentCount)
+      .Range(3, 1024)
       .Field("terrains", &CircleScrapperBase::terrains);
 }
 

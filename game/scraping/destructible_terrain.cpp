@@ -6,23 +6,67 @@
 #include "game/racer/environment.h"
 #include "game/scraping/clip_reach.h"
 #include "platform/core/error.h"
+#include "platform/core/registry.h"
 #include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 
 namespace tulvane::brindle {
 
+namespace {
+// The terrain's values against its object's box, at check time as at set-up.
+void CheckTerrain(const DestructibleTerrain& t, plat::BuildBudget& budget) {
+  const auto* box = t.GetComponent<plat::BoxCollider>();
+  if (!box) return;  // reported at set-up, where the box may have been added
+  const glm::vec3 s = box->Size();
+  const std::string size = "a terrain of " + plat::FormatNumber(s.x) + " x " + plat::FormatNumber(s.y) +
+                           " world units is refused; ";
+  if (!(s.x >= 0 && s.y >= 0)) throw plat::FieldError(size + "a side may not be negative");
+  if (!(s.x <= DestructibleTerrain::kMaxSide && s.y <= DestructibleTerrain::kMaxSide)) {
+    throw plat::FieldError(size + "a side may be at most " + plat::FormatNumber(DestructibleTerrain::kMaxSide) +
+                           " so that clip coordinates stay in the clipper's exact fast range");
+  }
+  budget.Spend("blocks", DestructibleTerrain::BlockCount(s, t.blockSize),
+               DestructibleTerrain::kMaxBlocks);
+}
+}  // namespace
+
 void DestructibleTerrain::Declare(plat::TypeBuilder<DestructibleTerrain>& t) {
   t.Field("blockSize", &DestructibleTerrain::blockSize)
+      .Range(0.01, kMaxSide)
       .Field("simplifyEpsilonPercent", &DestructibleTerrain::simplifyEpsilonPercent)
+      .Range(0, 100)
       .Field("depth", &DestructibleTerrain::depth)
+      .Range(0, 100)
       .Field("epsilon", &DestructibleTerrain::epsilon)
-      .Field("clipEveryOverlappedBlock", &DestructibleTerrain::clipEveryOverlappedBlock);
+      .Range(0, 100)
+      .Field("clipEveryOverlappedBlock", &DestructibleTerrain::clipEveryOverlappedBlock)
+      .Check(CheckTerrain);
+}
+
+double DestructibleTerrain::BlockCount(glm::vec3 size, float blockSize) {
+  return std::floor(static_cast<double>(size.x) / blockSize) *
+         std::floor(static_cast<double>(size.y) / blockSize);
+}
+
+void DestructibleTerrain::Clear() {
+  // The terrain is inert first; its blocks go after, each on its own.
+  std::vector<plat::Ref<DestructibleBlock>> made;
+  made.swap(blocks_);
+  grid_ = BlockGrid{};
+  for (auto& b : made) {
+    if (DestructibleBlock* block = b.Get()) {
+      try {
+        GetWorld().Destroy(&block->Obj());
+      } catch (...) {
+        // Out of memory again: the block stays, unused by an empty grid.
+      }
+    }
+  }
 }
 
 void DestructibleTerrain::Awake() {
-  grid_ = BlockGrid{};
-  grid_.depth = depth;
+  Clear();
   BlockSimplification::Current().epsilon = SimplifyEpsilon(simplifyEpsilonPercent, blockSize);
 
   auto* box = GetComponent<plat::BoxCollider>();
@@ -30,21 +74,20 @@ void DestructibleTerrain::Awake() {
     throw plat::MissingReferenceError("DestructibleTerrain '" + Obj().Path() +
                                       "' needs a BoxCollider on its object");
   }
-  if (!(blockSize > 0.0f) || !std::isfinite(blockSize)) {
+  if (!(blockSize >= kMinBlockSize) || !(blockSize <= kMaxSide)) {
     std::ostringstream m;
-    m << "DestructibleTerrain '" << Obj().Path() << "': blockSize must be a positive number, got "
-      << blockSize;
+    m << "DestructibleTerrain '" << Obj().Path() << "': blockSize must be " << kMinBlockSize
+      << " to " << kMaxSide << ", got " << blockSize;
     throw plat::Error(m.str());
+  }
+  try {
+    plat::BuildBudget budget;
+    CheckTerrain(*this, budget);
+  } catch (const plat::FieldError& e) {
+    throw plat::Error("DestructibleTerrain '" + Obj().Path() + "': " + e.what());
   }
   const glm::vec3 c = box->Center();
   const glm::vec3 s = box->Size();
-  if (s.x > kMaxSide || s.y > kMaxSide) {
-    std::ostringstream m;
-    m << "DestructibleTerrain '" << Obj().Path() << "': a terrain of " << s.x << " x " << s.y
-      << " world units is refused; a side may be at most " << kMaxSide
-      << " so that clip coordinates stay in the clipper's exact fast range";
-    throw plat::Error(m.str());
-  }
 
   const Environment* environment = GetWorld().FindObjectOfType<Environment>();
   if (!environment) {
@@ -64,6 +107,7 @@ void DestructibleTerrain::Awake() {
   // the grid's lower-left corner.
   Tf().SetPosition(Tf().Position() + Tf().TransformVector(c - centre));
 
+  grid_.depth = depth;
   grid_.resolutionX = resolutionX;
   grid_.resolutionY = resolutionY;
   grid_.width = blockSize * resolutionX;
@@ -72,7 +116,14 @@ void DestructibleTerrain::Awake() {
 
   material_ = environment->DestructibleTerrainMaterial();
 
-  Initialize();
+  // A failure part way (memory) leaves no grid and no blocks, never a grid
+  // whose blocks are missing.
+  try {
+    Initialize();
+  } catch (...) {
+    Clear();
+    throw;
+  }
 }
 
 void DestructibleTerrain::Initialize() {
@@ -118,6 +169,9 @@ void DestructibleTerrain::UpdateBlockBounds(int x, int y) const {
 
 DestructibleBlock* DestructibleTerrain::Block(int x, int y) const {
   if (x < 0 || y < 0 || x >= grid_.resolutionX || y >= grid_.resolutionY) return nullptr;
+  if (blocks_.size() !=
+      static_cast<size_t>(grid_.resolutionX) * static_cast<size_t>(grid_.resolutionY))
+    return nullptr;
   return blocks_[static_cast<size_t>(x) +
                  static_cast<size_t>(grid_.resolutionX) * static_cast<size_t>(y)]
       .Get();

@@ -29,6 +29,15 @@ class DestructibleTerrain : public plat::Component {
   // many world units they pass 1.07e9 integer units, where the polygon
   // clipper leaves its fast exact range.
   static constexpr float kMaxSide = 10700.0f;
+  // Smallest block: 1000 integer units a side, and finite simplification
+  // (files are held to 0.01 in double precision).
+  static constexpr float kMinBlockSize = 0.01f;
+  // Blocks one level may make across its terrains: each is an object with a
+  // mesh and edge colliders (the longest course makes 16,320).
+  static constexpr double kMaxBlocks = 100000;
+  // Blocks of a box of `size` cut into squares of `blockSize`, in double
+  // precision (a count beyond any integer is still a count).
+  static double BlockCount(glm::vec3 size, float blockSize);
 
   float blockSize = 1.0f;
   float simplifyEpsilonPercent = 0.0f;
@@ -67,6 +76,8 @@ class DestructibleTerrain : public plat::Component {
 
  private:
   void Initialize();
+  // Back to no grid and no blocks: what a refused or failed set-up leaves.
+  void Clear();
   DestructibleBlock* CreateBlock();
   void UpdateBlockBounds(int x, int y) const;
 

@@ -15,9 +15,13 @@ PLAT_REGISTER(RacerSounds);
 
 void RacerSounds::Declare(plat::TypeBuilder<RacerSounds>& t) {
   t.Field("scrapeVolume", &RacerSounds::scrapeVolume)
+      .Range(0, 1)
       .Field("scrapePitch", &RacerSounds::scrapePitch)
+      .Range(0, 10)
       .Field("fullCurlRadius", &RacerSounds::fullCurlRadius)
-      .Field("releaseSeconds", &RacerSounds::releaseSeconds);
+      .Range(0.001, 1000)
+      .Field("releaseSeconds", &RacerSounds::releaseSeconds)
+      .Range(0, 60);
 }
 
 void RacerSounds::Start() {

@@ -12,9 +12,13 @@ PLAT_REGISTER(BoxColliderPath);
 void BoxColliderPath::Declare(plat::TypeBuilder<BoxColliderPath>& t) {
   t.Field("boxColliderObjects", &BoxColliderPath::boxColliderObjects)
       .Field("boxSpawnInterval", &BoxColliderPath::boxSpawnInterval)
+      .Range(0.001, 1000)
       .Field("boxColliderWorldSpaceYPos", &BoxColliderPath::boxColliderWorldSpaceYPos)
+      .Range(-1e6, 1e6)
       .Field("boxColliderCenter", &BoxColliderPath::boxColliderCenter)
+      .Range(-1e6, 1e6)
       .Field("boxColliderSize", &BoxColliderPath::boxColliderSize)
+      .Range(0, 1e6)
       .Field("rotationTarget", &BoxColliderPath::rotationTarget)
       .Field("itemsParent", &BoxColliderPath::itemsParent)
       .Property("isRunning", &BoxColliderPath::IsRunning, &BoxColliderPath::SetIsRunning);

@@ -19,6 +19,7 @@ PLAT_REGISTER(TrailRendererController);
 
 void TrailRendererController::Declare(plat::TypeBuilder<TrailRendererController>& t) {
   t.Field("offsetY", &TrailRendererController::offsetY)
+      .Range(-1e6, 1e6)
       .Field("trailTemplate", &TrailRendererController::trailTemplate)
       .Field("trailStartPoint", &TrailRendererController::trailStartPoint)
       .Field("trailItemsParent", &TrailRendererController::trailItemsParent)

@@ -13,7 +13,8 @@ PLAT_REGISTER(TrailRendererMeshBaker);
 void TrailRendererMeshBaker::Declare(plat::TypeBuilder<TrailRendererMeshBaker>& t) {
   t.Field("trailRenderer", &TrailRendererMeshBaker::trailRenderer)
       .Field("material", &TrailRendererMeshBaker::material)
-      .Field("speed", &TrailRendererMeshBaker::speed);
+      .Field("speed", &TrailRendererMeshBaker::speed)
+      .Range(-1000, 1000);
 }
 
 void TrailRendererMeshBaker::Start() {

@@ -27,7 +27,7 @@ class Animator : public Component {
   static int StringToHash(std::string_view name);
 
   static void Declare(TypeBuilderFor<Animator> auto& t) {
-    t.Field("controller", &Animator::controller_).Field("speed", &Animator::speed_);
+    t.Field("controller", &Animator::controller_).Field("speed", &Animator::speed_).Range(0, 100);
   }
 
   const std::shared_ptr<AnimatorController>& Controller() const { return controller_; }

@@ -1,8 +1,8 @@
 #include "platform/audio/audio_source.h"
 
 #include "platform/audio/audio.h"
-#include "platform/core/world.h"
 #include "platform/core/type_builder.h"
+#include "platform/core/world.h"
 
 namespace plat {
 
@@ -12,12 +12,16 @@ PLAT_REGISTER(AudioListener);
 void AudioSource::Declare(TypeBuilder<AudioSource>& t) {
   t.Field("clip", &AudioSource::clip)
       .Field("volume", &AudioSource::volume)
+      .Range(0, 1)
       .Field("pitch", &AudioSource::pitch)
+      .Range(0, 10)
       .Field("loop", &AudioSource::loop)
       .Field("playOnStart", &AudioSource::playOnStart)
       .Field("spatial", &AudioSource::spatial)
       .Field("minDistance", &AudioSource::minDistance)
+      .Range(0, 1e6)
       .Field("maxDistance", &AudioSource::maxDistance)
+      .Range(0, 1e6)
       .Method("Play", &AudioSource::Play)
       .Method("Stop", &AudioSource::Stop);
 }

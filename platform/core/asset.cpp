@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "platform/core/content_file.h"
 #include "platform/core/registry.h"
@@ -103,6 +104,12 @@ std::shared_ptr<Asset> ParseAsset(const Json& j, const std::string& key) {
     }
   }
   if (!asset) throw Error(key + ": the parser of '" + typeName + "' made nothing");
+  BuildBudget budget;
+  try {
+    RunTypeChecks(asset->Type(), *asset, budget);
+  } catch (const std::exception& e) {
+    throw Error(key + ": " + e.what());
+  }
   return asset;
 }
 }  // namespace

@@ -5,9 +5,8 @@
 // traits, which need the whole library, are in fields_json.h, for the files
 // that declare fields or write their own traits.
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "platform/core/error.h"
@@ -25,6 +24,10 @@ class FieldError : public Error {
  public:
   using Error::Error;
 };
+
+// The shortest decimal form of a number that reads back as the same double:
+// the form messages about values use.
+std::string FormatNumber(double v);
 
 class FieldReader {
  public:

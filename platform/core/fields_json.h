@@ -4,9 +4,11 @@
 // the files that declare fields (through type_builder.h) or that write
 // traits of their own.
 
-#include <nlohmann/json.hpp>
-
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -20,9 +22,44 @@ inline const char* JsonKind(const Json& j) { return j.type_name(); }
 [[noreturn]] inline void WrongType(const char* want, const Json& got) {
   throw FieldError(std::string("expected ") + want + ", got " + JsonKind(got));
 }
-inline float ReadFloat(const Json& j) {
+[[noreturn]] inline void OutsideType(const std::string& value, const std::string& lo,
+                                     const std::string& hi, const char* type) {
+  throw FieldError(value + " is outside the range [" + lo + ", " + hi + "] of " + type);
+}
+// An integer of the JSON value that T holds exactly: a value beyond T's
+// range is an error, never wrapped.
+template <class T>
+T ReadInteger(const Json& j, const char* what) {
+  if (!j.is_number_integer()) WrongType(what, j);
+  using L = std::numeric_limits<T>;
+  const char* type =
+      std::is_signed_v<T> ? "a signed integer of this size" : "an unsigned integer of this size";
+  if (j.is_number_unsigned()) {
+    auto u = j.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(L::max()))
+      OutsideType(std::to_string(u), std::to_string(L::min()), std::to_string(L::max()), type);
+    return static_cast<T>(u);
+  }
+  auto s = j.get<std::int64_t>();
+  if (s < static_cast<std::int64_t>(L::min()) ||
+      (s > 0 && static_cast<std::uint64_t>(s) > static_cast<std::uint64_t>(L::max())))
+    OutsideType(std::to_string(s), std::to_string(L::min()), std::to_string(L::max()), type);
+  return static_cast<T>(s);
+}
+// A number T holds as a finite value: beyond the largest float is an error,
+// not an infinity.
+template <class T>
+T ReadReal(const Json& j) {
   if (!j.is_number()) WrongType("a number", j);
-  return j.get<float>();
+  double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+    OutsideType(FormatNumber(d), FormatNumber(-static_cast<double>(std::numeric_limits<T>::max())),
+                FormatNumber(static_cast<double>(std::numeric_limits<T>::max())),
+                "a finite number");
+  return static_cast<T>(d);
+}
+inline float ReadFloat(const Json& j) {
+  return ReadReal<float>(j);
 }
 }  // namespace detail
 
@@ -38,26 +75,21 @@ struct FieldTraits<bool> {
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static void Read(T& v, const Json& j, FieldReader&) {
-    if (!j.is_number_integer()) detail::WrongType("an integer", j);
-    v = j.get<T>();
+    v = detail::ReadInteger<T>(j, "an integer");
   }
   static Json Write(const T& v, FieldWriter&) { return v; }
 };
 
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-  static void Read(T& v, const Json& j, FieldReader&) {
-    if (!j.is_number()) detail::WrongType("a number", j);
-    v = j.get<T>();
-  }
+  static void Read(T& v, const Json& j, FieldReader&) { v = detail::ReadReal<T>(j); }
   static Json Write(const T& v, FieldWriter&) { return v; }
 };
 
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
   static void Read(T& v, const Json& j, FieldReader&) {
-    if (!j.is_number_integer()) detail::WrongType("an integer", j);
-    v = static_cast<T>(j.get<std::underlying_type_t<T>>());
+    v = static_cast<T>(detail::ReadInteger<std::underlying_type_t<T>>(j, "an integer"));
   }
   static Json Write(const T& v, FieldWriter&) { return static_cast<std::underlying_type_t<T>>(v); }
 };

@@ -1,7 +1,8 @@
 #include "platform/core/registry.h"
 
 #include <algorithm>
-#include <sstream>
+#include <charconv>
+#include <cmath>
 
 #include "platform/core/fields_json.h"
 
@@ -60,6 +61,8 @@ void ReadRotation(Quat& v, const Json& j) {
   if (j.is_array() && j.size() == 4) {
     Vec4 q;
     VecTraits<4>::Read(q, j);
+    // A quaternion of no length is no rotation: every point it turns is NaN.
+    if (!(glm::length(q) > 1e-6f)) throw FieldError("a quaternion of length 0 is no rotation");
     v = Quat(q.w, q.x, q.y, q.z);
     return;
   }
@@ -77,9 +80,7 @@ Json WriteRotation(const Quat& v) { return Json::array({v.x, v.y, v.z, v.w}); }
 namespace plat {
 namespace {
 std::string Number(double v) {
-  std::ostringstream s;
-  s << v;
-  return s.str();
+  return FormatNumber(v);
 }
 void CheckNumber(const FieldLimits& l, const Json& v) {
   if (!v.is_number()) return;  // the wrong form is the reader's to report
@@ -90,14 +91,56 @@ void CheckNumber(const FieldLimits& l, const Json& v) {
 }
 }  // namespace
 
+std::string FormatNumber(double v) {
+  if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+  // Plain decimals where they stay short (1280000, 0.0001), powers of ten
+  // beyond (1e+30, 1e-30); either way the shortest that reads back.
+  const double a = std::fabs(v);
+  const bool plain = a == 0 || (a >= 1e-5 && a < 1e16);
+  char buf[400];
+  auto r = std::to_chars(buf, buf + sizeof buf, v, plain ? std::chars_format::fixed : std::chars_format::scientific);
+  return std::string(buf, r.ptr);
+}
+
+void BuildBudget::Spend(std::string_view what, double amount, double budget) {
+  auto it = spent_.find(what);
+  if (it == spent_.end()) it = spent_.emplace(std::string(what), 0.0).first;
+  double before = it->second;
+  it->second += amount;
+  if (!(it->second <= budget)) {
+    std::string m = "would create " + FormatNumber(amount) + " " + std::string(what);
+    if (before > 0) m += " (" + FormatNumber(it->second) + " with the rest of the file)";
+    throw FieldError(m + ", beyond the budget of " + FormatNumber(budget));
+  }
+}
+
+double BuildBudget::Spent(std::string_view what) const {
+  auto it = spent_.find(what);
+  return it == spent_.end() ? 0.0 : it->second;
+}
+
+void RunTypeChecks(const TypeInfo& type, const Reflected& self, BuildBudget& budget) {
+  std::vector<const TypeInfo*> chain;
+  for (const TypeInfo* t = &type; t; t = t->base) chain.push_back(t);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    for (const auto& check : (*it)->checks) check(self, budget);
+}
+
 void CheckFieldLimits(const FieldInfo& field, const Json& value) {
   const FieldLimits& l = field.limits;
   if (l.readOnly) throw FieldError("read-only: files may not set it");
   if (!l.min && !l.max) return;
-  if (value.is_array()) {
-    for (const Json& v : value) CheckNumber(l, v);
-  } else {
-    CheckNumber(l, value);
+  // Lists of lists are held number by number too, without recursion on the
+  // file's nesting.
+  std::vector<const Json*> todo{&value};
+  while (!todo.empty()) {
+    const Json* v = todo.back();
+    todo.pop_back();
+    if (v->is_array()) {
+      for (auto it = v->rbegin(); it != v->rend(); ++it) todo.push_back(&*it);
+    } else {
+      CheckNumber(l, *v);
+    }
   }
 }
 

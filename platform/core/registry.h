@@ -50,6 +50,24 @@ struct FieldInfo {
   std::function<void(Reflected&, const Json&, FieldReader&)> read;
   std::function<Json(const Reflected&, FieldWriter&)> write;
   FieldLimits limits;
+  // Holds numbers (a number, an enum, a vector or a list of them): such a
+  // field declares its range.
+  bool numeric = false;
+};
+
+// What one load (a scene file with its template instances, one template
+// instance, one asset) may make, tallied over its components: blocks,
+// vertices, rings, objects. A type's check spends from it; going over a
+// budget is a FieldError naming the figure and the budget.
+class BuildBudget {
+ public:
+  // Adds `amount` of `what` (plural noun); throws when the load's total
+  // passes `budget`.
+  void Spend(std::string_view what, double amount, double budget);
+  double Spent(std::string_view what) const;
+
+ private:
+  std::map<std::string, double, std::less<>> spent_;
 };
 
 // Throws FieldError when `value` breaks the field's limits: a read-only
@@ -60,6 +78,9 @@ inline void ReadField(const FieldInfo& field, Reflected& self, const Json& value
   CheckFieldLimits(field, value);
   field.read(self, value, reader);
 }
+
+// Every check of the type and its bases on one read object.
+void RunTypeChecks(const TypeInfo& type, const Reflected& self, BuildBudget& budget);
 
 struct MethodInfo {
   std::string name;
@@ -74,6 +95,10 @@ struct TypeInfo {
   std::function<std::unique_ptr<Reflected>()> create;  // empty for abstract types
   std::vector<FieldInfo> fields;                      // this type's own, in declared order
   std::vector<MethodInfo> methods;
+  // Checks of the values together (what one field's range cannot say, such
+  // as what they cost to build), run by loading and --check once every
+  // field of a component or asset is read; throws FieldError.
+  std::vector<std::function<void(const Reflected&, BuildBudget&)>> checks;
 
   bool IsA(const TypeInfo& other) const {
     for (const TypeInfo* t = this; t; t = t->base)

@@ -3,14 +3,27 @@
 // base and calling moments, and PLAT_REGISTER. Included by the .cpp files
 // that register or declare types; it brings the JSON library with it.
 
+#include <functional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/fields_json.h"
 #include "platform/core/registry.h"
 
 namespace plat {
+
+namespace detail {
+// Field values made of numbers, which declare their range. Rotations are
+// held by their form (Euler angles or a unit quaternion) instead.
+template <class V>
+struct IsNumericField : std::bool_constant<(std::is_arithmetic_v<V> && !std::is_same_v<V, bool>) ||
+                                           std::is_enum_v<V> || std::is_same_v<V, Vec2> ||
+                                           std::is_same_v<V, Vec3> || std::is_same_v<V, Vec4>> {};
+template <class V>
+struct IsNumericField<std::vector<V>> : IsNumericField<V> {};
+}  // namespace detail
 
 template <class T>
 class TypeBuilder {
@@ -19,15 +32,15 @@ class TypeBuilder {
 
   template <class V>
   TypeBuilder& Field(std::string name, V T::*member) {
-    info_.fields.push_back(FieldInfo{
-        std::move(name),
-        [member](Reflected& self, const Json& j, FieldReader& r) {
-          FieldTraits<V>::Read(static_cast<T&>(self).*member, j, r);
-        },
-        [member](const Reflected& self, FieldWriter& w) {
-          return FieldTraits<V>::Write(static_cast<const T&>(self).*member, w);
-        },
-        FieldLimits{}});
+    info_.fields.push_back(FieldInfo{std::move(name),
+                                     [member](Reflected& self, const Json& j, FieldReader& r) {
+                                       FieldTraits<V>::Read(static_cast<T&>(self).*member, j, r);
+                                     },
+                                     [member](const Reflected& self, FieldWriter& w) {
+                                       return FieldTraits<V>::Write(
+                                           static_cast<const T&>(self).*member, w);
+                                     },
+                                     FieldLimits{}, detail::IsNumericField<V>::value});
     return *this;
   }
 
@@ -36,17 +49,17 @@ class TypeBuilder {
   template <class V>
   TypeBuilder& Property(std::string name, V (T::*getter)() const, void (T::*setter)(V)) {
     using Plain = std::remove_cvref_t<V>;
-    info_.fields.push_back(FieldInfo{
-        std::move(name),
-        [setter](Reflected& self, const Json& j, FieldReader& r) {
-          Plain v{};
-          FieldTraits<Plain>::Read(v, j, r);
-          (static_cast<T&>(self).*setter)(v);
-        },
-        [getter](const Reflected& self, FieldWriter& w) {
-          return FieldTraits<Plain>::Write((static_cast<const T&>(self).*getter)(), w);
-        },
-        FieldLimits{}});
+    info_.fields.push_back(FieldInfo{std::move(name),
+                                     [setter](Reflected& self, const Json& j, FieldReader& r) {
+                                       Plain v{};
+                                       FieldTraits<Plain>::Read(v, j, r);
+                                       (static_cast<T&>(self).*setter)(v);
+                                     },
+                                     [getter](const Reflected& self, FieldWriter& w) {
+                                       return FieldTraits<Plain>::Write(
+                                           (static_cast<const T&>(self).*getter)(), w);
+                                     },
+                                     FieldLimits{}, detail::IsNumericField<Plain>::value});
     return *this;
   }
 
@@ -60,6 +73,17 @@ class TypeBuilder {
   }
   TypeBuilder& Range(double min, double max) { return Limits(FieldLimits{min, max, false}); }
   TypeBuilder& ReadOnly() { return Limits(FieldLimits{std::nullopt, std::nullopt, true}); }
+
+  // A check of the values together, run once every field is read, where
+  // loading and --check run it; it throws FieldError, and spends from the
+  // load's budget what the values will make:
+  //   t.Check([](const X& x, BuildBudget& b) { b.Spend("vertices", x.Vertices(), kMax); })
+  TypeBuilder& Check(std::function<void(const T&, BuildBudget&)> check) {
+    info_.checks.push_back([check = std::move(check)](const Reflected& self, BuildBudget& b) {
+      check(static_cast<const T&>(self), b);
+    });
+    return *this;
+  }
 
   TypeBuilder& Method(std::string name, void (T::*fn)()) {
     info_.methods.push_back(MethodInfo{std::move(name), [fn](Reflected& self) { (static_cast<T&>(self).*fn)(); }});
@@ -77,10 +101,12 @@ class TypeBuilder {
 // address keeps one.
 #define PLAT_REGISTER(T)                                                                            \
   [[gnu::used]] static const ::plat::TypeInfo& (*const plat_type_of_##T)() = &::plat::TypeOf<T>; \
-  static const bool plat_registered_##T [[maybe_unused]] = ::plat::Registry::Register(::plat::TypeOf<T>())
+  static const bool plat_registered_##T [[maybe_unused]] =                                       \
+      ::plat::Registry::Register(::plat::TypeOf<T>())
 #else
-#define PLAT_REGISTER(T) \
-  static const bool plat_registered_##T [[maybe_unused]] = ::plat::Registry::Register(::plat::TypeOf<T>())
+#define PLAT_REGISTER(T)                                   \
+  static const bool plat_registered_##T [[maybe_unused]] = \
+      ::plat::Registry::Register(::plat::TypeOf<T>())
 #endif
 
 namespace detail {

@@ -1,5 +1,7 @@
 #include "platform/core/world.h"
 
+#include <cstdio>
+
 #include "platform/core/log.h"
 #include "platform/core/world_internal.h"
 
@@ -96,12 +98,19 @@ World& World::Get() {
   return *gCurrent;
 }
 
-void World::ReportError(Component* c, const char* moment, const char* what) {
+void World::ReportError(Component* c, const char* moment, const char* what) noexcept {
   ++errorCount_;
-  if (c && c->object_)
-    Log::Errorf("{} of {} on '{}': {}", moment, c->Type().name, c->object_->Path(), what);
-  else
-    Log::Errorf("{}: {}", moment, what);
+  // The report itself needs memory; when even that fails (the error may be
+  // the lack of memory), the count stands and a fixed line says so, so that
+  // nothing escapes the callback that failed.
+  try {
+    if (c && c->object_)
+      Log::Errorf("{} of {} on '{}': {}", moment, c->Type().name, c->object_->Path(), what);
+    else
+      Log::Errorf("{}: {}", moment, what);
+  } catch (...) {
+    std::fputs("error: a callback failed, and so did its report (out of memory?)\n", stderr);
+  }
 }
 
 }  // namespace plat

@@ -168,7 +168,8 @@ class World {
   }
   // Whether a component callback is running: memory may not be freed then.
   bool InCallback() const { return callbackDepth_ > 0; }
-  void ReportError(Component* c, const char* moment, const char* what);
+  // Counts and logs a callback's error; never throws, even out of memory.
+  void ReportError(Component* c, const char* moment, const char* what) noexcept;
   int ErrorCount() const { return errorCount_; }
 
   // Log messages written while this world was current (Log::ErrorCount).

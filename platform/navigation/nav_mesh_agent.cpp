@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "platform/core/object.h"
-#include "platform/core/world.h"
 #include "platform/core/type_builder.h"
+#include "platform/core/world.h"
 
 namespace plat {
 
@@ -15,12 +15,18 @@ PLAT_REGISTER(NavMeshAgent);
 
 void NavMeshAgent::Declare(TypeBuilder<NavMeshAgent>& t) {
   t.Property("speed", &NavMeshAgent::Speed, &NavMeshAgent::SetSpeed)
+      .Range(0, 1000)
       .Property("angularSpeed", &NavMeshAgent::AngularSpeed, &NavMeshAgent::SetAngularSpeed)
+      .Range(0, 36000)
       .Property("acceleration", &NavMeshAgent::Acceleration, &NavMeshAgent::SetAcceleration)
+      .Range(0, 10000)
       .Property("radius", &NavMeshAgent::Radius, &NavMeshAgent::SetRadius)
+      .Range(0, 1000)
       .Property("height", &NavMeshAgent::Height, &NavMeshAgent::SetHeight)
+      .Range(0, 1000)
       .Property("obstacleAvoidance", &NavMeshAgent::ObstacleAvoidance,
                 &NavMeshAgent::SetObstacleAvoidance)
+      .Range(0, 4)
       .Property("updatePosition", &NavMeshAgent::UpdatePosition, &NavMeshAgent::SetUpdatePosition)
       .Property("updateRotation", &NavMeshAgent::UpdateRotation, &NavMeshAgent::SetUpdateRotation)
       .Property("updateUpAxis", &NavMeshAgent::UpdateUpAxis, &NavMeshAgent::SetUpdateUpAxis);

@@ -1,16 +1,19 @@
 #include "platform/navigation/nav_mesh_obstacle.h"
 
 #include "platform/core/object.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 #include "platform/navigation/navigation_world.h"
-#include "platform/core/type_builder.h"
 
 namespace plat {
 
 PLAT_REGISTER(NavMeshObstacle);
 
 void NavMeshObstacle::Declare(TypeBuilder<NavMeshObstacle>& t) {
-  t.Field("radius", &NavMeshObstacle::radius).Field("height", &NavMeshObstacle::height);
+  t.Field("radius", &NavMeshObstacle::radius)
+      .Range(0, 1000)
+      .Field("height", &NavMeshObstacle::height)
+      .Range(0, 1000);
 }
 
 void NavMeshObstacle::OnEnable() {

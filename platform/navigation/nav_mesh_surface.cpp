@@ -4,11 +4,11 @@
 
 #include "platform/core/error.h"
 #include "platform/core/object.h"
+#include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 #include "platform/navigation/nav_mesh_area.h"
 #include "platform/navigation/navigation_world.h"
 #include "platform/physics/collider.h"
-#include "platform/core/type_builder.h"
 
 namespace plat {
 
@@ -16,7 +16,8 @@ PLAT_REGISTER(NavMeshSurface);
 
 void NavMeshSurface::Declare(TypeBuilder<NavMeshSurface>& t) {
   t.Field("settings", &NavMeshSurface::settings)
-      .Field("walkableLayers", &NavMeshSurface::walkableLayers);
+      .Field("walkableLayers", &NavMeshSurface::walkableLayers)
+      .Range(-2147483648, 2147483647);
 }
 
 NavMeshGeometry NavMeshSurface::CollectGeometry() const {

@@ -44,7 +44,7 @@ void Collider::OnDestroy() {
 
 void Collider::Declare(TypeBuilder<Collider>& t) {
   t.Property("isTrigger", &Collider::IsTrigger, &Collider::SetTrigger);
-  t.Property("center", &Collider::Center, &Collider::SetCenter);
+  t.Property("center", &Collider::Center, &Collider::SetCenter).Range(-1e6, 1e6);
 }
 
 void BoxCollider::SetSize(Vec3 s) {
@@ -52,7 +52,7 @@ void BoxCollider::SetSize(Vec3 s) {
   ShapeChanged();
 }
 void BoxCollider::Declare(TypeBuilder<BoxCollider>& t) {
-  t.Property("size", &BoxCollider::Size, &BoxCollider::SetSize);
+  t.Property("size", &BoxCollider::Size, &BoxCollider::SetSize).Range(0, 1e6);
 }
 
 void SphereCollider::SetRadius(float r) {
@@ -60,7 +60,7 @@ void SphereCollider::SetRadius(float r) {
   ShapeChanged();
 }
 void SphereCollider::Declare(TypeBuilder<SphereCollider>& t) {
-  t.Property("radius", &SphereCollider::Radius, &SphereCollider::SetRadius);
+  t.Property("radius", &SphereCollider::Radius, &SphereCollider::SetRadius).Range(0, 1e6);
 }
 
 void CapsuleCollider::SetRadius(float r) {
@@ -76,9 +76,9 @@ void CapsuleCollider::SetDirection(int axis) {
   ShapeChanged();
 }
 void CapsuleCollider::Declare(TypeBuilder<CapsuleCollider>& t) {
-  t.Property("radius", &CapsuleCollider::Radius, &CapsuleCollider::SetRadius);
-  t.Property("height", &CapsuleCollider::Height, &CapsuleCollider::SetHeight);
-  t.Property("direction", &CapsuleCollider::Direction, &CapsuleCollider::SetDirection);
+  t.Property("radius", &CapsuleCollider::Radius, &CapsuleCollider::SetRadius).Range(0, 1e6);
+  t.Property("height", &CapsuleCollider::Height, &CapsuleCollider::SetHeight).Range(0, 1e6);
+  t.Property("direction", &CapsuleCollider::Direction, &CapsuleCollider::SetDirection).Range(0, 2);
 }
 
 void MeshCollider::SetConvex(bool convex) {

@@ -9,7 +9,7 @@ void EdgeCollider2D::SetPoints(std::vector<Vec2> points) {
 }
 
 void EdgeCollider2D::Declare(TypeBuilder<EdgeCollider2D>& t) {
-  t.Property("points", &EdgeCollider2D::Points, &EdgeCollider2D::SetPoints);
+  t.Property("points", &EdgeCollider2D::Points, &EdgeCollider2D::SetPoints).Range(-1e6, 1e6);
 }
 
 PLAT_REGISTER(EdgeCollider2D);

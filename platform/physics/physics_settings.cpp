@@ -86,10 +86,11 @@ void PhysicsSettings::SetIgnoredLayerPairs(std::vector<std::vector<int>> pairs) 
 
 void PhysicsSettings::Declare(TypeBuilder<PhysicsSettings>& t) {
   t.Property("ignoredLayerPairs", &PhysicsSettings::IgnoredLayerPairs,
-             &PhysicsSettings::SetIgnoredLayerPairs);
+             &PhysicsSettings::SetIgnoredLayerPairs)
+      .Range(0, 31);
   t.Property("queriesHitTriggers", &PhysicsSettings::QueriesHitTriggers,
              &PhysicsSettings::SetQueriesHitTriggers);
-  t.Property("gravity", &PhysicsSettings::Gravity, &PhysicsSettings::SetGravity);
+  t.Property("gravity", &PhysicsSettings::Gravity, &PhysicsSettings::SetGravity).Range(-1000, 1000);
 }
 
 PLAT_REGISTER(PhysicsSettings);

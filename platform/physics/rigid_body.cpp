@@ -1,6 +1,7 @@
+#include "platform/physics/rigid_body.h"
+
 #include <algorithm>
 #include <cmath>
-#include "platform/physics/rigid_body.h"
 
 #include "platform/core/object.h"
 #include "platform/core/type_builder.h"
@@ -65,12 +66,13 @@ void RigidBody::OnDestroy() {
 void RigidBody::Declare(TypeBuilder<RigidBody>& t) {
   t.Property("isKinematic", &RigidBody::IsKinematic, &RigidBody::SetKinematic);
   t.Property("useGravity", &RigidBody::UseGravity, &RigidBody::SetUseGravity);
-  t.Property("mass", &RigidBody::Mass, &RigidBody::SetMass);
-  t.Property("velocity", &RigidBody::Velocity, &RigidBody::SetVelocity);
-  t.Property("angularVelocity", &RigidBody::AngularVelocity, &RigidBody::SetAngularVelocity);
-  t.Property("constraints", &RigidBody::Constraints, &RigidBody::SetConstraints);
-  t.Property("drag", &RigidBody::Drag, &RigidBody::SetDrag);
-  t.Property("angularDrag", &RigidBody::AngularDrag, &RigidBody::SetAngularDrag);
+  t.Property("mass", &RigidBody::Mass, &RigidBody::SetMass).Range(0.0001, 1e6);
+  t.Property("velocity", &RigidBody::Velocity, &RigidBody::SetVelocity).Range(-1e5, 1e5);
+  t.Property("angularVelocity", &RigidBody::AngularVelocity, &RigidBody::SetAngularVelocity)
+      .Range(-1e5, 1e5);
+  t.Property("constraints", &RigidBody::Constraints, &RigidBody::SetConstraints).Range(0, 126);
+  t.Property("drag", &RigidBody::Drag, &RigidBody::SetDrag).Range(0, 1e6);
+  t.Property("angularDrag", &RigidBody::AngularDrag, &RigidBody::SetAngularDrag).Range(0, 1e6);
 }
 
 PLAT_REGISTER(RigidBody);

@@ -26,11 +26,17 @@ class Camera : public Component {
 
   static void Declare(TypeBuilderFor<Camera> auto& t) {
     t.Field("fieldOfView", &Camera::fieldOfView)
+        .Range(1, 179)
         .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Range(0.0001, 1e6)
         .Field("farClipPlane", &Camera::farClipPlane)
+        .Range(0.0001, 1e7)
         .Field("rect", &Camera::rect)
+        .Range(0, 1)
         .Field("backgroundColor", &Camera::backgroundColor)
-        .Field("depth", &Camera::depth);
+        .Range(0, 1)
+        .Field("depth", &Camera::depth)
+        .Range(-1000, 1000);
   }
   void Awake() override;
   void OnDestroy() override;

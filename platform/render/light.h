@@ -13,7 +13,10 @@ class Light : public Component {
   float intensity = 1;
 
   static void Declare(TypeBuilderFor<Light> auto& t) {
-    t.Field("color", &Light::color).Field("intensity", &Light::intensity);
+    t.Field("color", &Light::color)
+        .Range(0, 10)
+        .Field("intensity", &Light::intensity)
+        .Range(0, 100);
   }
   void Awake() override;
   void OnDestroy() override;

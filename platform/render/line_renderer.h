@@ -24,9 +24,12 @@ class LineRenderer : public Component {
 
   static void Declare(TypeBuilderFor<LineRenderer> auto& t) {
     t.Field("startWidth", &LineRenderer::startWidth)
+        .Range(0, 1000)
         .Field("endWidth", &LineRenderer::endWidth)
+        .Range(0, 1000)
         .Field("useWorldSpace", &LineRenderer::useWorldSpace)
         .Field("positions", &LineRenderer::positions)
+        .Range(-1e6, 1e6)
         .Field("material", &LineRenderer::material);
   }
   void Awake() override;

@@ -19,6 +19,7 @@ class Material : public Asset {
 
   static void Declare(TypeBuilderFor<Material> auto& t) {
     t.Field("color", &Material::color)
+        .Range(0, 10)
         .Field("texture", &Material::texture)
         .Field("shader", &Material::shader);
   }

@@ -14,20 +14,31 @@ constexpr Vec3 kGravity{0, -9.81f, 0};
 
 void ParticleSystem::Declare(TypeBuilder<ParticleSystem>& t) {
   t.Field("duration", &ParticleSystem::duration)
+      .Range(0, 3600)
       .Field("looping", &ParticleSystem::looping)
       .Field("playOnAwake", &ParticleSystem::playOnAwake)
       .Field("burstCount", &ParticleSystem::burstCount)
+      .Range(0, 100000)
       .Field("rateOverTime", &ParticleSystem::rateOverTime)
+      .Range(0, 100000)
       .Field("maxParticles", &ParticleSystem::maxParticles)
+      .Range(0, 100000)
       .Field("startLifetime", &ParticleSystem::startLifetime)
+      .Range(0, 3600)
       .Field("startSpeed", &ParticleSystem::startSpeed)
+      .Range(-10000, 10000)
       .Field("startSize", &ParticleSystem::startSize)
+      .Range(0, 1000)
       .Field("spreadAngle", &ParticleSystem::spreadAngle)
+      .Range(0, 360)
       .Field("gravityModifier", &ParticleSystem::gravityModifier)
+      .Range(-100, 100)
       .Field("randomColors", &ParticleSystem::randomColors)
       .Field("startColor", &ParticleSystem::startColor)
+      .Range(0, 1)
       .Field("worldSpace", &ParticleSystem::worldSpace)
       .Field("seed", &ParticleSystem::seed)
+      .Range(-2147483648, 2147483647)
       .Field("material", &ParticleSystem::material);
 }
 

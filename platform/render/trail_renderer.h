@@ -28,9 +28,13 @@ class TrailRenderer : public Component {
 
   static void Declare(TypeBuilderFor<TrailRenderer> auto& t) {
     t.Field("time", &TrailRenderer::time)
+        .Range(0, 1e38)  // 1e30 (in float) is "forever"
         .Field("startWidth", &TrailRenderer::startWidth)
+        .Range(0, 1000)
         .Field("endWidth", &TrailRenderer::endWidth)
+        .Range(0, 1000)
         .Field("minVertexDistance", &TrailRenderer::minVertexDistance)
+        .Range(0.001, 1000)
         .Field("emitting", &TrailRenderer::emitting)
         .Field("material", &TrailRenderer::material);
   }

@@ -58,7 +58,8 @@ class ScopeReader : public FieldReader {
     if (v.is_null()) return nullptr;
     std::string key = v.is_object() && v.contains("component") ? "component" : "object";
     if (!v.is_object() || !v.contains(key) || !v[key].is_string())
-      throw FieldError(std::string("expected a component reference {\"component\": path, \"type\": name} or null, got ") +
+      throw FieldError(std::string("expected a component reference {\"component\": path, \"type\": "
+                                   "name} or null, got ") +
                        v.type_name());
     const TypeInfo* type = &want;
     if (v.contains("type")) {
@@ -120,9 +121,11 @@ class ScopeReader : public FieldReader {
   Scope& scope_;
 };
 
-const std::set<std::string, std::less<>> kObjectKeys = {"name",       "tag",      "layer",     "active",
-                                                        "transform",  "components", "children", "template",
-                                                        "overrides"};
+const std::set<std::string, std::less<>> kObjectKeys = {"name",     "tag",       "layer",
+                                                        "active",   "transform", "components",
+                                                        "children", "template",  "overrides"};
+
+constexpr std::uint64_t kMaxLayer = 31;
 
 class Builder {
  public:
@@ -190,6 +193,7 @@ class Builder {
   // Sets each declared field; then opens the batch's creation callbacks, or
   // on any error removes everything built.
   void Finish(const std::function<void()>& beforeCreation = {}) {
+    std::set<const Component*> refused;
     for (auto& p : pending_) {
       ScopeReader reader(*p.scope);
       const TypeInfo& t = p.component->Type();
@@ -211,7 +215,19 @@ class Builder {
           ReadField(*f, *p.component, it.value(), reader);
         } catch (const std::exception& e) {
           errors.push_back(where + ": " + e.what());
+          refused.insert(p.component);
         }
+      }
+    }
+    // The values of each component together, and what they will make, once
+    // all are read (a component's check may look at its object's others).
+    BuildBudget budget;
+    for (auto& [c, where] : built_) {
+      if (refused.count(c)) continue;
+      try {
+        RunTypeChecks(c->Type(), *c, budget);
+      } catch (const std::exception& e) {
+        errors.push_back(where + ": " + e.what());
       }
     }
     if (!errors.empty()) {
@@ -232,7 +248,12 @@ class Builder {
       }
       if (d.contains("layer")) {
         if (!d["layer"].is_number_integer()) throw FieldError("\"layer\" must be an integer");
-        o->SetLayer(d["layer"].get<int>());
+        const Json& l = d["layer"];
+        // One bit of a 32-bit layer mask each.
+        if (l.is_number_unsigned() ? l.get<std::uint64_t>() > kMaxLayer : l.get<std::int64_t>() < 0)
+          throw FieldError("\"layer\": " + l.dump() + " is outside the range [0, " +
+                           std::to_string(kMaxLayer) + "]");
+        o->SetLayer(l.get<int>());
       }
       if (d.contains("transform")) {
         const Json& t = d["transform"];
@@ -284,6 +305,7 @@ class Builder {
       if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields")
         errors.push_back(cw + ": unknown key '" + it.key() + "'");
     Component* comp = o->AddComponent(*t);
+    built_.emplace_back(comp, cw);
     if (c.contains("enabled")) {
       if (c["enabled"].is_boolean())
         comp->SetEnabled(c["enabled"].get<bool>());
@@ -386,6 +408,7 @@ class Builder {
   Scene* target_;
   std::vector<std::unique_ptr<Scope>> scopes_;
   std::vector<Pending> pending_;
+  std::vector<std::pair<Component*, std::string>> built_;
   std::vector<std::string> stack_;
 };
 

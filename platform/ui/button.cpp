@@ -3,8 +3,8 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
-#include "platform/core/world.h"
 #include "platform/core/type_builder.h"
+#include "platform/core/world.h"
 #include "platform/ui/canvas_group.h"
 
 namespace plat {
@@ -62,6 +62,7 @@ void ButtonClickedEvent::Invoke() const {
 void Button::Declare(TypeBuilder<Button>& t) {
   t.Field("interactable", &Button::interactable)
       .Field("disabledTint", &Button::disabledTint)
+      .Range(0, 1)
       .Property("onClick", &Button::GetActions, &Button::SetActions);
 }
 

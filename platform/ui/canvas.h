@@ -20,8 +20,11 @@ class Canvas : public Component {
 
   static void Declare(TypeBuilderFor<Canvas> auto& t) {
     t.Field("referenceResolution", &Canvas::referenceResolution)
+        .Range(1, 100000)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-        .Field("sortingOrder", &Canvas::sortingOrder);
+        .Range(0, 1)
+        .Field("sortingOrder", &Canvas::sortingOrder)
+        .Range(-32768, 32767);
   }
 
   // Makes sure the world runs its UI system.

@@ -18,6 +18,7 @@ class CanvasGroup : public Component {
 
   static void Declare(TypeBuilderFor<CanvasGroup> auto& t) {
     t.Field("alpha", &CanvasGroup::alpha)
+        .Range(0, 1)
         .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
         .Field("interactable", &CanvasGroup::interactable);
   }

@@ -17,7 +17,7 @@ class Graphic : public Component {
   bool raycastTarget = true;
 
   static void Declare(TypeBuilderFor<Graphic> auto& t) {
-    t.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+    t.Field("color", &Graphic::color).Range(0, 1).Field("raycastTarget", &Graphic::raycastTarget);
   }
 };
 

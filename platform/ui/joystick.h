@@ -17,7 +17,10 @@ class Joystick : public Graphic {
   float deadZone = 0;
 
   static void Declare(TypeBuilderFor<Joystick> auto& t) {
-    t.Field("handleRange", &Joystick::handleRange).Field("deadZone", &Joystick::deadZone);
+    t.Field("handleRange", &Joystick::handleRange)
+        .Range(0, 10000)
+        .Field("deadZone", &Joystick::deadZone)
+        .Range(0, 1);
   }
 
   float Horizontal() const { return axes_.x; }

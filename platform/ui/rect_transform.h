@@ -23,10 +23,15 @@ class RectTransform : public Component {
 
   static void Declare(TypeBuilderFor<RectTransform> auto& t) {
     t.Field("anchorMin", &RectTransform::anchorMin)
+        .Range(-100, 100)
         .Field("anchorMax", &RectTransform::anchorMax)
+        .Range(-100, 100)
         .Field("pivot", &RectTransform::pivot)
+        .Range(-100, 100)
         .Field("sizeDelta", &RectTransform::sizeDelta)
-        .Field("anchoredPosition", &RectTransform::anchoredPosition);
+        .Range(-1e6, 1e6)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition)
+        .Range(-1e6, 1e6);
   }
 
   // Anchors spanning the whole parent, no size or offset of its own.

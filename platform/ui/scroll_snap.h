@@ -34,9 +34,13 @@ class ScrollSnap : public Component {
 
   static void Declare(TypeBuilderFor<ScrollSnap> auto& t) {
     t.Field("panelSpacing", &ScrollSnap::panelSpacing)
+        .Range(0, 100000)
         .Field("snapSpeed", &ScrollSnap::snapSpeed)
+        .Range(0, 100000)
         .Field("swipeThreshold", &ScrollSnap::swipeThreshold)
+        .Range(0, 100000)
         .Field("startingPanel", &ScrollSnap::startingPanel)
+        .Range(0, 1000000)
         .Method("NextPanel", &ScrollSnap::NextPanel)
         .Method("PreviousPanel", &ScrollSnap::PreviousPanel);
   }

@@ -56,7 +56,9 @@ class Text : public Graphic {
   static void Declare(TypeBuilderFor<Text> auto& t) {
     t.Field("text", &Text::text)
         .Field("fontSize", &Text::fontSize)
+        .Range(0, 1000)
         .Field("alignment", &Text::alignment)
+        .Range(0, 8)
         .Field("bold", &Text::bold);
   }
 

@@ -28,10 +28,15 @@ class WorldSpaceLabel : public Component {
   static void Declare(TypeBuilderFor<WorldSpaceLabel> auto& t) {
     t.Field("target", &WorldSpaceLabel::target)
         .Field("offset", &WorldSpaceLabel::offset)
+        .Range(-1e6, 1e6)
         .Field("size", &WorldSpaceLabel::size)
+        .Range(0, 100000)
         .Field("referenceDistance", &WorldSpaceLabel::referenceDistance)
+        .Range(0, 1e6)
         .Field("referenceResolution", &WorldSpaceLabel::referenceResolution)
-        .Field("matchWidthOrHeight", &WorldSpaceLabel::matchWidthOrHeight);
+        .Range(1, 100000)
+        .Field("matchWidthOrHeight", &WorldSpaceLabel::matchWidthOrHeight)
+        .Range(0, 1);
   }
 
   void Awake() override;

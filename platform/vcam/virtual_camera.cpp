@@ -29,10 +29,15 @@ void VirtualCamera::Declare(TypeBuilder<VirtualCamera>& t) {
   t.Field("follow", &VirtualCamera::follow)
       .Field("lookAt", &VirtualCamera::lookAt)
       .Field("priority", &VirtualCamera::priority)
+      .Range(-1000000, 1000000)
       .Field("followOffset", &VirtualCamera::followOffset)
+      .Range(-1e6, 1e6)
       .Field("binding", &VirtualCamera::binding)
+      .Range(0, 1)
       .Field("damping", &VirtualCamera::damping)
-      .Field("fieldOfView", &VirtualCamera::fieldOfView);
+      .Range(0, 100)
+      .Field("fieldOfView", &VirtualCamera::fieldOfView)
+      .Range(1, 179);
 }
 
 void VirtualCamera::Awake() {

@@ -13,8 +13,11 @@ namespace plat {
 void FieldTraits<tulvane::brindle::TerrainType>::Read(tulvane::brindle::TerrainType& v,
                                                       const Json& j, FieldReader&) {
   if (!j.is_object()) detail::WrongType("an object", j);
-  v.terrainMask = j.value("terrainMask", 0);
-  v.terrainPenalty = j.value("terrainPenalty", 0);
+  // Integers as every field reads them: never wrapped.
+  if (j.contains("terrainMask"))
+    v.terrainMask = detail::ReadInteger<int>(j["terrainMask"], "an integer");
+  if (j.contains("terrainPenalty"))
+    v.terrainPenalty = detail::ReadInteger<int>(j["terrainPenalty"], "an integer");
 }
 
 Json FieldTraits<tulvane::brindle::TerrainType>::Write(const tulvane::brindle::TerrainType& v,
@@ -26,14 +29,29 @@ Json FieldTraits<tulvane::brindle::TerrainType>::Write(const tulvane::brindle::T
 
 namespace tulvane::brindle {
 
+namespace {
+// Nodes a grid may have (the shipped one has 900).
+constexpr double kMaxNodes = 250000;
+}  // namespace
+
 PLAT_REGISTER(Grid);
 
 void Grid::Declare(plat::TypeBuilder<Grid>& t) {
   t.Field("displayGridGizmos", &Grid::displayGridGizmos)
       .Field("unwalkableMask", &Grid::unwalkableMask)
+      .Range(-2147483648, 2147483647)
       .Field("gridWorldSize", &Grid::gridWorldSize)
+      .Range(0, 10700)
       .Field("nodeRadius", &Grid::nodeRadius)
-      .Field("walkableRegions", &Grid::walkableRegions);
+      .Range(0.01, 1000)
+      .Field("walkableRegions", &Grid::walkableRegions)
+      .Check([](const Grid& g, plat::BuildBudget& budget) {
+        // Each node is a physics query at the start and a node in every path search.
+        const double d = 2.0 * g.nodeRadius;
+        budget.Spend("grid nodes",
+                     std::nearbyint(g.gridWorldSize.x / d) * std::nearbyint(g.gridWorldSize.y / d),
+                     kMaxNodes);
+      });
 }
 
 void Grid::Awake() {

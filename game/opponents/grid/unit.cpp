@@ -32,9 +32,13 @@ PLAT_REGISTER(Unit);
 void Unit::Declare(plat::TypeBuilder<Unit>& t) {
   t.Field("target", &Unit::target)
       .Field("speed", &Unit::speed)
+      .Range(0, 1000)
       .Field("turnSpeed", &Unit::turnSpeed)
+      .Range(0, 1000)
       .Field("turnDst", &Unit::turnDst)
-      .Field("stoppingDst", &Unit::stoppingDst);
+      .Range(0, 1000)
+      .Field("stoppingDst", &Unit::stoppingDst)
+      .Range(0, 1000);
 }
 
 void Unit::Start() {

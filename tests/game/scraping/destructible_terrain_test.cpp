@@ -79,6 +79,9 @@ TEST_F(TerrainTest, SetUpPreconditionsAreErrors) {
       {"no environment", {4, 4, 1}, true, false, "needs an Environment"},
       {"too long", {6, 10800, 1}, true, true, "at most 10700"},
       {"too wide", {10701, 6, 1}, true, true, "at most 10700"},
+      {"negative", {-1e30f, 6, 1}, true, true, "a side may not be negative"},
+      {"over the block budget", {1000, 1000, 1}, true, true,
+       "would create 1000000 blocks, beyond the budget of 100000"},
   };
   for (const Case& c : cases) {
     plat::World w;

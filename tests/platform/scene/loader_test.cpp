@@ -207,7 +207,12 @@ INSTANTIATE_TEST_SUITE_P(
             "OverrideEnabledNotBool",
             R"({"objects":[{"template":"templates/curl.json","name":"C","overrides":{"":{"Part":{"enabled":1}}}}]})",
             "component 'Part': \"enabled\" must be true or false"},
-        BadCase{"BadLayer", R"({"objects":[{"name":"A","layer":40}]})", "object 'A': layer 40"},
+        BadCase{"BadLayer", R"({"objects":[{"name":"A","layer":40}]})",
+                "object 'A': \"layer\": 40 is outside the range [0, 31]"},
+        BadCase{"LayerNotWrapped", R"({"objects":[{"name":"A","layer":4294967300}]})",
+                "object 'A': \"layer\": 4294967300 is outside the range [0, 31]"},
+        BadCase{"NegativeLayer", R"({"objects":[{"name":"A","layer":-1}]})",
+                "object 'A': \"layer\": -1 is outside the range [0, 31]"},
         BadCase{"UnknownKey", R"({"objects":[{"name":"A","colour":1}]})",
                 "object 'A': unknown key 'colour'"}),
     test_names::ByName());
