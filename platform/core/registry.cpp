@@ -85,7 +85,13 @@ std::string Number(double v) {
 void CheckNumber(const FieldLimits& l, const Json& v) {
   if (!v.is_number()) return;  // the wrong form is the reader's to report
   double x = v.get<double>();
-  if ((l.min && x < *l.min) || (l.max && x > *l.max))
+  // A float field written back holds its edge as the nearest float, which can
+  // lie a hair outside a decimal bound (0.01 reads back as 0.0099999998): a
+  // fraction counts as on the edge when it is the same float.
+  const auto sameFloat = [&](double bound) {
+    return v.is_number_float() && static_cast<float>(x) == static_cast<float>(bound);
+  };
+  if ((l.min && x < *l.min && !sameFloat(*l.min)) || (l.max && x > *l.max && !sameFloat(*l.max)))
     throw FieldError(Number(x) + " is outside the range [" + (l.min ? Number(*l.min) : "-inf") + ", " +
                      (l.max ? Number(*l.max) : "inf") + "]");
 }

@@ -26,6 +26,7 @@ class Limited : public Component {
   std::uint8_t shade = 0;
   float gain = 0;
   std::vector<std::vector<int>> pairs;
+  float radius = 1;
   static void Declare(TypeBuilderFor<Limited> auto& t) {
     t.Field("share", &Limited::share)
         .Range(0, 1)
@@ -38,7 +39,9 @@ class Limited : public Component {
         .Field("shade", &Limited::shade)
         .Field("gain", &Limited::gain)
         .Field("pairs", &Limited::pairs)
-        .Range(0, 31);
+        .Range(0, 31)
+        .Field("radius", &Limited::radius)
+        .Range(0.01, 10);
   }
 };
 PLAT_REGISTER(Limited);
@@ -117,7 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "field 'tint': 1e+39 is outside"},
         LimitCase{"ListsOfListsNumberByNumber", R"({"pairs":[[0,1],[2,40]]})",
                   "field 'pairs': 40 is outside the range [0, 31]"},
-        LimitCase{"ListsOfListsInside", R"({"pairs":[[0,31],[]]})", ""}),
+        LimitCase{"ListsOfListsInside", R"({"pairs":[[0,31],[]]})", ""},
+        LimitCase{"AFloatEdgeAsADumpWritesIt", R"({"radius":0.009999999776482582})", ""},
+        LimitCase{"JustBelowAFloatEdge", R"({"radius":0.0099})", "0.0099 is outside the range [0.01, 10]"}),
     test_names::ByName{});
 
 TEST_F(AssetsDir, TemplateOverridesAndAssetsAreHeldToTheLimitsToo) {
