@@ -17,8 +17,16 @@ function(brindle_unity target)
   if(NOT BRINDLE_UNITY)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${BRINDLE_UNITY_BATCH})
   get_target_property(sources ${target} SOURCES)
+  list(LENGTH sources count)
+  if(count LESS 2)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${BRINDLE_UNITY_BATCH})
+  # GCC takes a batch's .cpp files for headers and warns about their classes
+  # with members of anonymous-namespace types, which only in a header would
+  # break the one-definition rule; each file is still in one unit only.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   foreach(src ${sources})
     file(STRINGS ${src} directives REGEX "^using namespace ")
     if(directives)
