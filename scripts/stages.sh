@@ -5,8 +5,12 @@
 # script with COMMAND's status when it fails. At exit the script prints
 # every stage's time and the total, failed or not, so a slow or failed run
 # shows where its time went.
+stage_now() { # seconds since the epoch, with a decimal point whatever the locale
+  local t=$EPOCHREALTIME
+  echo "${t/,/.}"
+}
 stage_report=()
-stage_start_all=$EPOCHREALTIME
+stage_start_all=$(stage_now)
 
 stage_seconds() { # start end: the seconds between them, to a tenth
   awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", b - a }'
@@ -16,10 +20,11 @@ stage() {
   local name=$1
   shift
   echo "== stage $name: $*"
-  local start=$EPOCHREALTIME status=0
+  local start status=0
+  start=$(stage_now)
   "$@" || status=$?
   local took
-  took=$(stage_seconds "$start" "$EPOCHREALTIME")
+  took=$(stage_seconds "$start" "$(stage_now)")
   if [ "$status" -eq 0 ]; then
     stage_report+=("$(printf '%-12s %8s s' "$name" "$took")")
     echo "== stage $name: $took s"
@@ -35,7 +40,7 @@ stage_summary() {
   echo "== stage times (wall):"
   local line
   for line in "${stage_report[@]}"; do echo "   $line"; done
-  printf '   %-12s %8s s\n' total "$(stage_seconds "$stage_start_all" "$EPOCHREALTIME")"
+  printf '   %-12s %8s s\n' total "$(stage_seconds "$stage_start_all" "$(stage_now)")"
   return "$status"
 }
 trap stage_summary EXIT
