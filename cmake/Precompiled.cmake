@@ -10,7 +10,9 @@
 # GCC checks the flags when it loads one and, with -Winvalid-pch (added by
 # CMake), warns and parses the headers instead when they differ, so a
 # mismatch shows as a warning, never as a different build. Off by default
-# with other compilers, whose checks of a reused header differ.
+# with other compilers: clang 14 builds with BRINDLE_PCH=ON too, but a
+# header it cannot use is an error there, so a build with other flags (the
+# fuzz targets) turns it on only once tried.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   set(brindle_pch_default ON)
 else()
