@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/opponents/player_movement_artificial_input.h"
+#include "game/racer/layers.h"
 #include "game/racer/player_controller.h"
 #include "game/racer/player_movement_controller.h"
 #include "game/racer/success_fail.h"
@@ -15,12 +16,10 @@
 namespace tulvane::brindle {
 namespace {
 
-constexpr const char* kOpponentTag = "Opponent";
-
 plat::Json OpponentsSummary() {
   plat::World* w = plat::World::Current();
   if (!w) return nullptr;
-  std::vector<plat::Object*> opponents = w->FindObjectsWithTag(kOpponentTag);
+  std::vector<plat::Object*> opponents = w->FindObjectsWithTag(Tags::Opponent);
   if (opponents.empty()) return nullptr;
   plat::Json list = plat::Json::array();
   for (plat::Object* o : opponents) {

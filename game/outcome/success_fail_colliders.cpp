@@ -22,7 +22,6 @@ PLAT_REGISTER(SuccessColliders);
 PLAT_REGISTER(FailColliders);
 
 namespace {
-constexpr const char* kOpponentTag = "Opponent";
 constexpr const char* kConfettiTag = "ConfettiExplosion";
 constexpr const char* kSplashTemplate = "templates/splash.json";
 struct FallenRacers {
@@ -62,7 +61,7 @@ void SuccessColliders::Start() {
 void SuccessColliders::OnTriggerEnter(plat::Collider& other) {
   plat::Object& racer = other.Obj();
   bool isUser = racer.CompareTag(Tags::Player);
-  if (!isUser && !racer.CompareTag(kOpponentTag)) return;
+  if (!isUser && !racer.CompareTag(Tags::Opponent)) return;
   if (!racer.GetComponent<PlayerController>()) return;
   SuccessFail* sf = racer.GetComponent<SuccessFail>();
   if (!sf) return;
@@ -108,7 +107,7 @@ void FailColliders::Start() {
 
 void FailColliders::OnTriggerEnter(plat::Collider& other) {
   plat::Object& racer = other.Obj();
-  bool isOpponent = racer.CompareTag(kOpponentTag);
+  bool isOpponent = racer.CompareTag(Tags::Opponent);
   bool isUser = racer.CompareTag(Tags::Player);
   if (!isOpponent && !isUser) return;
   if (!FirstEntry(racer)) return;

@@ -18,8 +18,6 @@ namespace tulvane::brindle {
 PLAT_REGISTER(UIManagement);
 
 namespace {
-constexpr const char* kOpponentTag = "Opponent";
-
 plat::Animator* ModelAnimator(const plat::Object& racer) {
   auto* a = racer.GetComponentInChildren<PlayerCharacterAnimationController>(true);
   return a ? a->Obj().GetComponent<plat::Animator>() : nullptr;
@@ -82,7 +80,7 @@ void UIManagement::StartButton() {
     SwitchOn(player->GetComponent<PlayerMovementController>());
     SwitchOn(player->GetComponent<PlayerMovementJoystickInput>());
   }
-  for (plat::Object* opponent : GetWorld().FindObjectsWithTag(kOpponentTag)) {
+  for (plat::Object* opponent : GetWorld().FindObjectsWithTag(Tags::Opponent)) {
     SwitchOn(opponent->GetComponent<PlayerController>());
     SwitchOn(ModelAnimator(*opponent));
     SwitchOn(opponent->GetComponent<PlayerMovementController>());

@@ -36,6 +36,7 @@ struct Tags {
   static constexpr const char* GameController = "GameController";
   static constexpr const char* Ground = "Ground";
   static constexpr const char* MainCamera = "MainCamera";
+  static constexpr const char* Opponent = "Opponent";
   static constexpr const char* Player = "Player";
   static constexpr const char* Respawn = "Respawn";
   static constexpr const char* Untagged = "Untagged";

@@ -56,7 +56,7 @@ TEST(CoursePictures, AutopilotRaceLooksAsBefore) {
   auto gl = EglHeadless::Create(kW, kH, &error);
   ASSERT_TRUE(gl) << "EGL headless context: " << error;
   const char* writeDir = std::getenv("BRINDLE_WRITE_COURSE_PICTURES");
-  const std::string refDir = std::string(BRINDLE_TEST_DATA) + "/course_pictures";
+  const std::string refDir = BRINDLE_TEST_DATA "/course_pictures";
 
   World world;
   Random::InitState(1);  // the application's default seed
@@ -66,7 +66,7 @@ TEST(CoursePictures, AutopilotRaceLooksAsBefore) {
   Ui().SetDrawing(true);
   UiOverlay ui(*renderer, *Ui().Drawer());
   InputSession input;
-  input.Play(std::string(BRINDLE_TEST_DATA) + "/course_autopilot.json");
+  input.Play(std::string(BRINDLE_TEST_DATA "/course_autopilot.json"));
 
   long frame = 0;
   int worstDraws = 0;

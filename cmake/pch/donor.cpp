@@ -1,0 +1,2 @@
+// Compiled only so that its target builds the precompiled header; see
+// cmake/Precompiled.cmake.
