@@ -182,6 +182,14 @@ void Read(T& v, const OrderedJson& j) {
     }
   } else if constexpr (std::is_floating_point_v<T>) {
     if (!j.is_number()) Wrong("a number", j);
+    // A number beyond the field's range is refused: converting it would be
+    // undefined, not infinity.
+    if constexpr (sizeof(T) < sizeof(double)) {
+      const double d = j.get<double>();
+      if (d > static_cast<double>(std::numeric_limits<T>::max()) ||
+          d < static_cast<double>(std::numeric_limits<T>::lowest()))
+        throw JsonError("number out of range");
+    }
     v = j.get<T>();
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (!j.is_string()) Wrong("a string", j);
@@ -212,6 +220,9 @@ T FromJson(std::string_view text, T defaults = T{}) {
     j = OrderedJson::parse(text);
   } catch (const OrderedJson::parse_error& e) {
     throw JsonError(std::string("malformed JSON: ") + e.what());
+  } catch (const OrderedJson::out_of_range&) {
+    // The parser's own error for a number like 1e400, which no double holds.
+    throw JsonError("malformed JSON: a number beyond the range of a double");
   }
   json_detail::Read(defaults, j);
   return defaults;
