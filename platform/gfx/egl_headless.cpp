@@ -6,6 +6,13 @@
 #include <cstring>
 
 #if defined(__SANITIZE_ADDRESS__)
+#define BRINDLE_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BRINDLE_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(BRINDLE_LEAK_CHECKED)
 #include <dlfcn.h>
 #include <link.h>
 #endif
@@ -17,7 +24,7 @@ namespace {
 // show as allocated from an unknown module that no suppression can name
 // (tests/lsan.supp). The loaded driver stays loaded instead.
 void KeepDriverLoadedForTheLeakChecker() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(BRINDLE_LEAK_CHECKED)
   dl_iterate_phdr(
       [](dl_phdr_info* info, std::size_t, void*) {
         if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
