@@ -15,6 +15,7 @@ PACKAGES=(
   libstb-dev libimgui-dev fonts-dejavu-core
   libsqlite3-dev sqlite3 nettle-dev libcurl4-openssl-dev libcpp-httplib-dev openssl
   libgtest-dev libgmock-dev libbenchmark-dev valgrind
+  clang-14 libfuzzer-14-dev libclang-rt-14-dev  # the fuzz preset; listed, as recommends are skipped
   xvfb
 )
 WEB_PACKAGES=(emscripten nodejs dpkg-dev tcl xz-utils)

@@ -12,4 +12,6 @@ stage setup bash scripts/setup.sh
 stage configure cmake --preset "$preset"
 stage build cmake --build --preset "$preset" -j "$jobs"
 stage test ctest --preset "$preset" -j "$jobs"
+stage asan bash scripts/test_asan.sh
+stage fuzz bash scripts/test_fuzz.sh
 stage browser bash scripts/test_browser.sh

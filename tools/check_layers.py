@@ -7,8 +7,9 @@ apps/. A file may include its own layer and those below it. Inside platform/
 a module may include itself and the modules it lists as DEPS in its
 brindle_engine_module() call in platform/CMakeLists.txt, the one place the
 graph is written. Includes between engine modules may not form a cycle.
-Tests under tests/<layer>/ count as that layer; bench/ counts as apps (benchmarks
-race the whole game, some with the application's autopilot).
+Tests under tests/<layer>/ count as that layer; bench/ and fuzz/ count as apps
+(benchmarks race the whole game, some with the application's autopilot; fuzz
+targets load files with every component type of the game and its demos).
 When docs/architecture.md has the module table, its "may use" column must
 match the DEPS.
 
@@ -75,7 +76,7 @@ def layer_of(rel):
         return rel.parts[1]
     if top == "tests" and len(rel.parts) > 2 and rel.parts[1] == "app":
         return "apps"
-    if top == "bench":
+    if top in ("bench", "fuzz"):
         return "apps"
     return None
 
@@ -87,7 +88,7 @@ def module_of(rel):
 
 
 def source_files(root):
-    for top in LAYERS + ["tests", "bench"]:
+    for top in LAYERS + ["tests", "bench", "fuzz"]:
         base = root / top
         if not base.is_dir():
             continue

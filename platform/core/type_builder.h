@@ -95,10 +95,10 @@ class TypeBuilder {
 };
 
 // Makes a type loadable by name from scene files. Put it in the type's .cpp.
-#ifdef __EMSCRIPTEN__
-// Emscripten's clang inlines TypeOf<T> here and drops its out-of-line copy,
-// [[gnu::used]] or not, and other files link against that copy; taking its
-// address keeps one.
+#if defined(__EMSCRIPTEN__) || defined(__clang__)
+// Clang (emscripten's and the fuzz build's) inlines TypeOf<T> here and drops
+// its out-of-line copy, [[gnu::used]] or not, and other files link against
+// that copy; taking its address keeps one.
 #define PLAT_REGISTER(T)                                                                            \
   [[gnu::used]] static const ::plat::TypeInfo& (*const plat_type_of_##T)() = &::plat::TypeOf<T>; \
   static const bool plat_registered_##T [[maybe_unused]] =                                       \

@@ -5,8 +5,36 @@
 
 #include <cstring>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define BRINDLE_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BRINDLE_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(BRINDLE_LEAK_CHECKED)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 namespace plat {
 namespace {
+// Under the sanitizers: Mesa unloads its driver when the display ends,
+// before the leak checker runs at exit, and what the driver kept would then
+// show as allocated from an unknown module that no suppression can name
+// (tests/lsan.supp). The loaded driver stays loaded instead.
+void KeepDriverLoadedForTheLeakChecker() {
+#if defined(BRINDLE_LEAK_CHECKED)
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void*) {
+        if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+#endif
+}
+
 bool Fail(std::string* error, const std::string& what) {
   if (error)
     *error = what + " (EGL error 0x" + [] {
@@ -61,6 +89,7 @@ std::unique_ptr<EglHeadless> EglHeadless::Create(int width, int height, std::str
     eglTerminate(display);
     return nullptr;
   }
+  KeepDriverLoadedForTheLeakChecker();
   std::unique_ptr<EglHeadless> h(new EglHeadless);
   h->display_ = display;
   h->context_ = context;

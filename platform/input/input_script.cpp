@@ -114,6 +114,8 @@ InputScript InputScript::FromJson(const Json& j) {
       else
         throw Error(where + ": unknown type '" + type + "'");
       se.event.position = {ReadNumber(e, "x", where), ReadNumber(e, "y", where)};
+      if (e.contains("source") && !e["source"].is_string())
+        throw Error(where + ": \"source\" must be \"mouse\" or \"touch\"");
       std::string source = e.value("source", std::string("mouse"));
       if (source == "mouse")
         se.event.source = PointerSource::kMouse;

@@ -182,6 +182,14 @@ void Read(T& v, const OrderedJson& j) {
     }
   } else if constexpr (std::is_floating_point_v<T>) {
     if (!j.is_number()) Wrong("a number", j);
+    // A number beyond the field's range is refused: it would read as
+    // infinity, which the record then writes as null and cannot read back.
+    if constexpr (sizeof(T) < sizeof(double)) {
+      const double d = j.get<double>();
+      if (d > static_cast<double>(std::numeric_limits<T>::max()) ||
+          d < static_cast<double>(std::numeric_limits<T>::lowest()))
+        throw JsonError("number out of range");
+    }
     v = j.get<T>();
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (!j.is_string()) Wrong("a string", j);

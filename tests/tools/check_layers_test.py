@@ -65,7 +65,8 @@ class CheckLayersTest(unittest.TestCase):
             tree.replace("platform/left/left.h", '#include "platform/right/right.h"\n', "")
             tree.replace("docs/architecture.md", "| `ui` | layout | `core` |", "| `ui` | layout | `core`, `render` |")
             code, lines = run(tree.root)
-        self.assertEqual(lines, ["check_layers: 16 files follow the layers and the module graph"])
+        # (fuzz/fuzz_car.cpp counts too: a fuzz target is of the application layer.)
+        self.assertEqual(lines, ["check_layers: 17 files follow the layers and the module graph"])
         self.assertEqual(code, 0)
 
     def test_rejects_a_cycle_in_the_declared_graph(self):

@@ -72,9 +72,11 @@ TEST_F(KelEnumExtTest, NothingStoredOrNullGivesNoRecord) {
 TEST_F(KelEnumExtTest, ACorruptRecordIsKeptAsideOnceAndAFreshOneIsMade) {
   plat::LogCapture log;
   const std::vector<std::string> corrupt = {R"({"CurrentLevelIndex":)", "not json", "[1,2]",
-                                            R"({"CurrentLevelIndex":"three"})"};
+                                            R"({"CurrentLevelIndex":"three"})",
+                                            R"({"CurrentLevelIndex":1e400})"};
   const std::vector<std::string> backups = {"LevelInfo.corrupt", "LevelInfo.corrupt.2",
-                                            "LevelInfo.corrupt.3", "LevelInfo.corrupt.4"};
+                                            "LevelInfo.corrupt.3", "LevelInfo.corrupt.4",
+                                            "LevelInfo.corrupt.5"};
   for (std::size_t i = 0; i < corrupt.size(); ++i) {
     SCOPED_TRACE(corrupt[i]);
     plat::Prefs::SetString("LevelInfo", corrupt[i]);

@@ -198,6 +198,9 @@ TEST_P(LevelLabelTest, ShowsTheStoredLevelPlusOne) {
   if (GetParam().stored) Store("LevelInfo", GetParam().stored);
   SceneManager::LoadSceneFile((root_ / "Menu.json").string());
   Object* o = w.CreateObject("Label");
+  // The menu may hand over to the level in this frame: the label outlives
+  // the menu scene, so that it can still be read.
+  w.MarkSurvivesSceneLoad(o);
   auto* text = o->AddComponent<Text>();
   auto* label = o->AddComponent<PavFakeLevelIndexTextView>();
   label->txtFakeLevelIndex = text;

@@ -121,6 +121,8 @@ TEST(InputScript, RefusesMalformedScripts) {
       R"({"events":[{"frame":1,"type":"jump","x":1,"y":1}]})",
       R"({"events":[{"frame":1,"type":"down","x":"a","y":1}]})",
       R"({"events":[{"frame":1,"type":"down","x":1,"y":1,"source":"pen"}]})",
+      R"({"events":[{"frame":1,"type":"down","x":1,"y":1,"source":4}]})",
+      R"({"events":[{"frame":1,"type":"down","x":1,"y":1,"source":null}]})",
       R"({"screen":{"width":0,"height":10}})",
       R"({"frameTimes":[0.1,-1]})",
   };

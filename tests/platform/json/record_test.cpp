@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 using namespace plat;
 
@@ -103,8 +105,19 @@ TEST(JsonRecord, BadTextIsAnErrorForTheCaller) {
       R"({"CurrentLevelIndex":4294967296})",  // out of range
       R"({"CurrentLevelIndex":null})",        // null for a number
       R"({"Other":1e400})",                   // beyond a double, in a field not read
+      "1e400",                                 // beyond double range, alone
+      R"({"CurrentLevelIndex":-1e616})",       // and in a record
   };
   for (const char* text : bad) EXPECT_THROW(FromJson<LevelInfo>(text), JsonError) << text;
+  const char* badFloats[] = {
+      R"({"X":3.5e38})",    // beyond the largest float
+      R"({"Y":-1e300})",    // far beyond the lowest
+      R"({"X":1.7976931348623157e308})",
+  };
+  for (const char* text : badFloats) EXPECT_THROW(FromJson<Point>(text), JsonError) << text;
+  EXPECT_EQ(FromJson<Point>(R"({"X":3.4028234663852886e38,"Y":-3.4028234663852886e38})").X,
+            std::numeric_limits<float>::max())
+      << "the ends of the range still read";
   EXPECT_THROW(FromJson<Everything>(R"({"Scores":[1,"x"]})"), JsonError);
   EXPECT_THROW(FromJson<Everything>(R"({"Where":3})"), JsonError);
 }

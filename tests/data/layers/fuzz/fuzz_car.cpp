@@ -1,0 +1,2 @@
+#include "game/racer/car.h"
+#include "platform/core/world.h"
