@@ -26,7 +26,9 @@ function(brindle_unity target)
   # GCC takes a batch's .cpp files for headers and warns about their classes
   # with members of anonymous-namespace types, which only in a header would
   # break the one-definition rule; each file is still in one unit only.
-  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   foreach(src ${sources})
     file(STRINGS ${src} directives REGEX "^using namespace ")
     if(directives)
