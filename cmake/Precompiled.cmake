@@ -11,8 +11,8 @@
 # CMake), warns and parses the headers instead when they differ, so a
 # mismatch shows as a warning, never as a different build. Off by default
 # with other compilers: clang 14 builds with BRINDLE_PCH=ON too, but a
-# header it cannot use is an error there, so a build with other flags (the
-# fuzz targets) turns it on only once tried.
+# header it cannot use is an error there, so a build with other flags turns
+# it on only once tried (the fuzz preset does).
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   set(brindle_pch_default ON)
 else()
