@@ -20,16 +20,15 @@ import math
 import os
 import shutil
 import signal
-import struct
 import subprocess
 import sys
 import tempfile
 import time
 import urllib.request
-import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from web_play import HEIGHT, WIDTH, Page  # noqa: E402
+import shrink_png  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -189,42 +188,11 @@ def throws(s):
 
 
 def decode_png(data):
-    """RGB(A) rows of an 8-bit, non-interlaced PNG (what Chromium writes)."""
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise Failed("the screenshot is not a PNG")
-    pos, idat = 8, b""
-    while pos < len(data):
-        (n,) = struct.unpack(">I", data[pos:pos + 4])
-        kind, body = data[pos + 4:pos + 8], data[pos + 8:pos + 8 + n]
-        pos += 12 + n
-        if kind == b"IHDR":
-            w, h, depth, ctype, _, _, interlace = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            idat += body
-    if depth != 8 or ctype not in (2, 6) or interlace:
-        raise Failed(f"unexpected screenshot format (depth {depth}, colour type {ctype})")
-    bpp = 3 if ctype == 2 else 4
-    raw, stride = zlib.decompress(idat), w * bpp
-    rows, prev = [], bytearray(stride)
-    for y in range(h):
-        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - bpp] if i >= bpp else 0
-            b = prev[i]
-            c = prev[i - bpp] if i >= bpp else 0
-            if f == 1:
-                line[i] = (line[i] + a) & 255
-            elif f == 2:
-                line[i] = (line[i] + b) & 255
-            elif f == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(line)
-        prev = line
-    return w, h, bpp, rows
+    """RGB(A) rows of the screenshot (an 8-bit PNG without interlacing)."""
+    try:
+        return shrink_png.decode_png(data)
+    except ValueError as e:
+        raise Failed(f"unexpected screenshot: {e}")
 
 
 def pixel(img, fx, fy):

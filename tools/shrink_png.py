@@ -10,9 +10,17 @@ import zlib
 
 
 def read_png(path):
-    data = open(path, "rb").read()
+    try:
+        return decode_png(open(path, "rb").read())
+    except ValueError as e:
+        raise SystemExit(f"{path}: {e}")
+
+
+def decode_png(data):
+    """Width, height, bytes per pixel and rows of an 8-bit RGB(A) PNG without
+    interlacing (what the game and Chromium write); ValueError for others."""
     if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise SystemExit(f"{path}: not a PNG")
+        raise ValueError("not a PNG")
     pos, idat, header = 8, b"", None
     while pos < len(data):
         length, kind = struct.unpack(">I4s", data[pos:pos + 8])
@@ -22,9 +30,11 @@ def read_png(path):
         elif kind == b"IDAT":
             idat += body
         pos += 12 + length
+    if header is None:
+        raise ValueError("no header")
     width, height, depth, colour, _, _, interlace = header
     if depth != 8 or colour not in (2, 6) or interlace:
-        raise SystemExit(f"{path}: only 8-bit RGB or RGBA without interlacing")
+        raise ValueError(f"only 8-bit RGB or RGBA without interlacing (depth {depth}, colour type {colour})")
     bpp = 3 if colour == 2 else 4
     raw = zlib.decompress(idat)
     stride = width * bpp
