@@ -108,6 +108,27 @@ void NavMeshGeometry::AddTriangles(const Mat4& m, const std::vector<Vec3>& verts
   }
 }
 
+namespace {
+// The settings in Recast's cells, for the desktop's rcConfig and the page's
+// build configuration alike (their fields have the same names).
+template <class Config>
+void FillBuildConfig(Config& cfg, const NavMeshSettings& s) {
+  cfg.cs = s.cellSize;
+  cfg.ch = s.cellHeight;
+  cfg.walkableSlopeAngle = s.agentMaxSlope;
+  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+  cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
+  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+  cfg.maxEdgeLen = static_cast<int>(s.edgeMaxLength / cfg.cs);
+  cfg.maxSimplificationError = s.edgeMaxError;
+  cfg.minRegionArea = static_cast<int>(s.regionMinSize * s.regionMinSize);
+  cfg.mergeRegionArea = static_cast<int>(s.regionMergeSize * s.regionMergeSize);
+  cfg.maxVertsPerPoly = s.vertsPerPoly;
+  cfg.detailSampleDist = s.detailSampleDistance < 0.9f ? 0 : cfg.cs * s.detailSampleDistance;
+  cfg.detailSampleMaxError = cfg.ch * s.detailSampleMaxError;
+}
+}  // namespace
+
 NavMesh::NavMesh() : impl_(std::make_unique<Impl>()) {}
 NavMesh::~NavMesh() = default;
 
@@ -124,19 +145,7 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshGeometry& g, const NavMeshS
   const int ntris = g.TriangleCount();
 
   rcConfig cfg{};
-  cfg.cs = s.cellSize;
-  cfg.ch = s.cellHeight;
-  cfg.walkableSlopeAngle = s.agentMaxSlope;
-  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
-  cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
-  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
-  cfg.maxEdgeLen = static_cast<int>(s.edgeMaxLength / cfg.cs);
-  cfg.maxSimplificationError = s.edgeMaxError;
-  cfg.minRegionArea = static_cast<int>(s.regionMinSize * s.regionMinSize);
-  cfg.mergeRegionArea = static_cast<int>(s.regionMergeSize * s.regionMergeSize);
-  cfg.maxVertsPerPoly = s.vertsPerPoly;
-  cfg.detailSampleDist = s.detailSampleDistance < 0.9f ? 0 : cfg.cs * s.detailSampleDistance;
-  cfg.detailSampleMaxError = cfg.ch * s.detailSampleMaxError;
+  FillBuildConfig(cfg, s);
   rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
   // A level far larger than a course is a mistake, not a mesh to build.
@@ -283,19 +292,7 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshGeometry& g, const NavMeshS
     return nullptr;
   }
   webnav::BuildConfig cfg;
-  cfg.cs = s.cellSize;
-  cfg.ch = s.cellHeight;
-  cfg.walkableSlopeAngle = s.agentMaxSlope;
-  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
-  cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
-  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
-  cfg.maxEdgeLen = static_cast<int>(s.edgeMaxLength / cfg.cs);
-  cfg.maxSimplificationError = s.edgeMaxError;
-  cfg.minRegionArea = static_cast<int>(s.regionMinSize * s.regionMinSize);
-  cfg.mergeRegionArea = static_cast<int>(s.regionMergeSize * s.regionMergeSize);
-  cfg.maxVertsPerPoly = s.vertsPerPoly;
-  cfg.detailSampleDist = s.detailSampleDistance < 0.9f ? 0 : cfg.cs * s.detailSampleDistance;
-  cfg.detailSampleMaxError = cfg.ch * s.detailSampleMaxError;
+  FillBuildConfig(cfg, s);
   cfg.agentHeight = s.agentHeight;
   cfg.agentRadius = s.agentRadius;
   cfg.agentMaxClimb = s.agentMaxClimb;
