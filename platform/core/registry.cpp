@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/core/fields_json.h"
 
@@ -104,8 +106,19 @@ std::string FormatNumber(double v) {
   const double a = std::fabs(v);
   const bool plain = a == 0 || (a >= 1e-5 && a < 1e16);
   char buf[400];
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
+  // The browser's libc++ has no float to_chars: the fewest %g digits that
+  // read back (the same digits; %g picks the form by its own rule).
+  (void)plain;
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+    if (std::strtod(buf, nullptr) == v) break;
+  }
+  return buf;
+#else
   auto r = std::to_chars(buf, buf + sizeof buf, v, plain ? std::chars_format::fixed : std::chars_format::scientific);
   return std::string(buf, r.ptr);
+#endif
 }
 
 void BuildBudget::Spend(std::string_view what, double amount, double budget) {
