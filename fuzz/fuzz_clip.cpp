@@ -3,7 +3,9 @@
 // a sequence of clips (scraper circles and arbitrary polygons, inside, across
 // or outside the terrain). After every clip each block's mesh has finite
 // vertices and no block holds more material than before beyond what the
-// simplification tolerance allows; nothing may crash, hang or leak.
+// simplification tolerance and the rounding to integer points allow; nothing
+// may crash, hang or leak. fuzz/seeds/clip holds two sequences whose outline
+// grew by that rounding alone.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -141,7 +143,9 @@ void Run(FuzzedDataProvider& in) {
                             "a block mesh has a vertex that is not finite");
       const Paths& now = blocks[i]->Polygons();
       const double growth = Area(now) - before[i];
-      brindle_fuzz::Check(growth <= tolerance * ContourLength(now) + 1.0,
+      // Clipper rounds every intersection to the integer grid, moving a
+      // vertex by up to a unit: the outline may bulge by that much too.
+      brindle_fuzz::Check(growth <= (tolerance + 1.0) * ContourLength(now) + 1.0,
                           "block " + std::to_string(i) + " gained " + std::to_string(growth) +
                               " units of material in clip " + std::to_string(c));
     }
