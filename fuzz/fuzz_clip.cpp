@@ -4,8 +4,8 @@
 // or outside the terrain). After every clip each block's mesh has finite
 // vertices and no block holds more material than before beyond what the
 // simplification tolerance and the rounding to integer points allow; nothing
-// may crash, hang or leak. fuzz/seeds/clip holds two sequences whose outline
-// grew by that rounding alone.
+// may crash, hang or leak. fuzz/seeds/clip holds the sequences that showed
+// the rounding and the reversed slivers the measure allows for.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -66,6 +66,15 @@ double Area(const Paths& paths) {
       twice += static_cast<double>(a.X) * static_cast<double>(b.Y) - static_cast<double>(b.X) * static_cast<double>(a.Y);
     }
   return twice / 2;
+}
+
+// The material a block's polygons hold as the clip reads them (non-zero
+// winding, so a sliver simplified into the other orientation still counts as
+// material), in integer units squared.
+double Material(const Paths& paths) {
+  Paths filled;
+  ClipperLib::SimplifyPolygons(paths, filled, ClipperLib::pftNonZero);
+  return Area(filled);
 }
 
 double ContourLength(const Paths& paths) {
@@ -132,7 +141,7 @@ void Run(FuzzedDataProvider& in) {
       for (int i = 0; i < points; ++i) path.push_back(VectorEx::ToVector2i({coordinate(w), coordinate(h)}));
     }
     std::vector<double> before;
-    for (const auto& b : terrain->Blocks()) before.push_back(Area(b->Polygons()));
+    for (const auto& b : terrain->Blocks()) before.push_back(Material(b->Polygons()));
     terrain->ExecuteClip(PolygonClip(path));
     const auto& blocks = terrain->Blocks();
     brindle_fuzz::Check(blocks.size() == before.size(), "a clip changed the number of blocks");
@@ -142,7 +151,7 @@ void Run(FuzzedDataProvider& in) {
         brindle_fuzz::Check(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z),
                             "a block mesh has a vertex that is not finite");
       const Paths& now = blocks[i]->Polygons();
-      const double growth = Area(now) - before[i];
+      const double growth = Material(now) - before[i];
       // Clipper rounds every intersection to the integer grid, moving a
       // vertex by up to a unit: the outline may bulge by that much too.
       brindle_fuzz::Check(growth <= (tolerance + 1.0) * ContourLength(now) + 1.0,
