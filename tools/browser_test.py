@@ -254,16 +254,19 @@ def run(a, url):
               f"tapped ({x:.0f}, {y:.0f}); racer at {s['player']}; the game took "
               f"{got['touch'] - before['touch']} touch and {got['mouse'] - before['mouse']} mouse events")
 
-        # The racer runs to the first opponent and waits there for a throw:
-        # a press and a lift.
-        game.frames(40)
-        before = game.status()
+        # The racer runs into the throw lesson, which stops the race until a
+        # lift: a press and a lift throw and let it go on. (A throw made
+        # before the lesson shows would leave the race stopped there: how
+        # far the racer gets in a number of frames depends on the frame
+        # rate.)
+        before = game.wait("the throw lesson", lambda s: s["throwLesson"], 30)
         game.touch("touchStart", WIDTH * 0.5, HEIGHT * 0.7)
         game.frames(5)
         game.touch("touchEnd")
         s = game.wait("a throw", lambda s: throws(s) > throws(before), 10)
         check("a lift throws", throws(s) == throws(before) + 1,
               f"throws {throws(before)} -> {throws(s)}, the curl had {before['curlRings']} rings")
+        s = game.wait("the race going on after the throw lesson", lambda s: not s["throwLesson"], 10)
 
         # What is drawn as the racer runs on straight: the course, not a blank
         # or a one-colour canvas.
@@ -278,24 +281,29 @@ def run(a, url):
 
         # Running on: a drag right of where the finger came down turns the
         # racer right (towards +x on the course), then left of it turns it
-        # back left. The heading is read from two positions a few frames
-        # apart. The game reads the finger once a frame: a press, then moves
-        # a frame apart.
+        # back left. The heading is read from two positions a couple of
+        # frames apart after each step of the drag; the finger moves on
+        # until the heading has turned (how far a step turns the racer
+        # depends on the frame rate), within a limit. The game reads the
+        # finger once a frame: a press, then moves a frame apart.
         game.frames(10)
         cx, cy = WIDTH * 0.5, HEIGHT * 0.7
         game.touch("touchStart", cx, cy)
         game.frames(2)
         straight = heading(game)
-        for dx in (8, 16, 24):
-            game.touch("touchMove", cx + dx, cy)
-            game.frames(1)
-        game.frames(2)
-        right = heading(game)
-        for dx in (16, 8, 0, -8, -16, -24, -32, -40):
-            game.touch("touchMove", cx + dx, cy)
-            game.frames(1)
-        game.frames(6)
-        left = heading(game)
+
+        def drag(dxs, turned):
+            h, at = None, 0
+            for at in dxs:
+                game.touch("touchMove", cx + at, cy)
+                game.frames(1)
+                h = heading(game)
+                if turned(h):
+                    break
+            return h, at
+
+        right, at = drag(range(8, 57, 8), lambda h: h[0] > straight[0] + 0.05)
+        left, _ = drag(range(at - 8, at - 161, -8), lambda h: h[0] < right[0] - 0.05)
         check("a drag steers the racer its way",
               right[0] > straight[0] + 0.05 and right[2][0] > straight[2][0] and left[0] < right[0] - 0.05,
               f"heading {math.degrees(straight[0]):.0f} deg at x {straight[2][0]:.2f}, dragged right "

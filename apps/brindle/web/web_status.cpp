@@ -9,6 +9,7 @@
 #include "game/curl/curl_mesh_generator.h"
 #include "game/outcome/ui_management.h"
 #include "game/racer/player_controller.h"
+#include "game/racer/roll_throw_guidance_area.h"
 #include "platform/app/summary.h"
 #include "platform/core/scene.h"
 #include "platform/core/world.h"
@@ -72,6 +73,11 @@ std::string WebStatusJson(plat::World& world, const WebFrameFacts& frame,
   for (auto* t : world.FindObjectsOfType<tulvane::tutorial::KelTutorialController>())
     lesson = lesson || t->Obj().ActiveInHierarchy();
   s["lesson"] = lesson;
+  // The throw lesson holds the race (time stopped) until a lift.
+  bool throwLesson = false;
+  for (auto* g : world.FindObjectsOfType<tulvane::brindle::RollThrowGuidanceArea>())
+    throwLesson = throwLesson || g->isGuidanceUIOpen;
+  s["throwLesson"] = throwLesson;
   s["level"] = Level(world);
   s["panel"] = Panel(world);
 

@@ -8,7 +8,8 @@
 //
 // "player" is the user's racer's position (null without one), "curlRings"
 // the rings its curl holds now, "started" whether the race has begun,
-// "lesson" whether a tutorial is open, "level" the saved progress (the number the
+// "lesson" whether a tutorial is open, "throwLesson" whether the throw
+// lesson holds the race until a lift, "level" the saved progress (the number the
 // player sees, the level index of the current scene, the highest position
 // unlocked), "panel" "won" or "failed" while the level-end panel shows,
 // "button" the centre of the button the game waits for in fractions of the
