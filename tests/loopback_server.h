@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace plat_test {
 
@@ -53,17 +54,25 @@ class Gate {
   int waiting_ = 0;
 };
 
-// Routes are added to `server` before Start.
-class LoopbackServer {
+// A cpp-httplib server of type S (plain or TLS) on 127.0.0.1; routes are
+// added to `server` before Start.
+template <class S>
+class BasicLoopbackServer {
  public:
-  httplib::Server server;
+  S server;
 
-  ~LoopbackServer() { Stop(); }
+  template <class... Args>
+  explicit BasicLoopbackServer(Args&&... args) : server(std::forward<Args>(args)...) {}
+  ~BasicLoopbackServer() { Stop(); }
+  BasicLoopbackServer(const BasicLoopbackServer&) = delete;
+  BasicLoopbackServer& operator=(const BasicLoopbackServer&) = delete;
 
-  // On a free port, or on `port` when given; false when it cannot bind.
+  // On a free port, or on `port` when given; false when it cannot bind (or
+  // a TLS server could not read its certificate).
   bool Start(int port = 0) {
     // One request per connection: stop() need not wait out idle keep-alives.
     server.set_keep_alive_max_count(1);
+    if (!server.is_valid()) return false;
     if (port == 0)
       port_ = server.bind_to_any_port("127.0.0.1");
     else
@@ -80,13 +89,17 @@ class LoopbackServer {
     thread_.join();
   }
   int Port() const { return port_; }
-  std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-  }
 
  private:
   std::thread thread_;
   int port_ = -1;
+};
+
+class LoopbackServer : public BasicLoopbackServer<httplib::Server> {
+ public:
+  std::string Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(Port()) + path;
+  }
 };
 
 // A port on 127.0.0.1 that nothing listens on (free a moment ago).

@@ -6,12 +6,11 @@
 #include <httplib.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
-#include <thread>
+
+#include "loopback_server.h"
 
 namespace randomuser_test {
 
@@ -38,36 +37,14 @@ struct TestCertificate {
   }
 };
 
-class TlsServer {
+class TlsServer : public plat_test::BasicLoopbackServer<httplib::SSLServer> {
  public:
-  explicit TlsServer(const TestCertificate& c) : server(c.cert.c_str(), c.key.c_str()) {}
-  ~TlsServer() { Stop(); }
+  explicit TlsServer(const TestCertificate& c) : BasicLoopbackServer(c.cert.c_str(), c.key.c_str()) {}
 
-  bool Start() {
-    server.set_keep_alive_max_count(1);
-    if (!server.is_valid()) return false;
-    port_ = server.bind_to_any_port("127.0.0.1");
-    if (port_ <= 0) return false;
-    thread_ = std::thread([this] { server.listen_after_bind(); });
-    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return true;
-  }
-  void Stop() {
-    if (!thread_.joinable()) return;
-    server.stop();
-    thread_.join();
-  }
   // An address on this server by the certificate's name.
   std::string Url(const std::string& path) const {
-    return "https://localhost:" + std::to_string(port_) + path;
+    return "https://localhost:" + std::to_string(Port()) + path;
   }
-  int Port() const { return port_; }
-
-  httplib::SSLServer server;
-
- private:
-  std::thread thread_;
-  int port_ = -1;
 };
 
 }  // namespace randomuser_test
