@@ -25,6 +25,7 @@ struct StoredFormCase {
   std::function<void()> write;
   std::string key;
   Stored stored;
+  friend void PrintTo(const StoredFormCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class KelPrefsStoredForm : public PrefsTest, public testing::WithParamInterface<StoredFormCase> {};

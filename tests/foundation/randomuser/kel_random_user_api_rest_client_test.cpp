@@ -152,6 +152,7 @@ struct BadCase {
   // Sets up the server and the settings for the case.
   std::function<void(RandomUserClient&, KelRandomUserApiSettings&)> arrange;
   std::string expected;  // a part of the error text
+  friend void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BadAnswers : public RandomUserClient, public ::testing::WithParamInterface<BadCase> {

@@ -38,6 +38,7 @@ struct FirstReadCase {
   int placed;  // objects in the scene before the first read
   std::vector<std::string> infos;
   std::vector<std::string> errors;
+  friend void PrintTo(const FirstReadCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SingletonFirstRead : public testing::TestWithParam<FirstReadCase> {};

@@ -210,6 +210,7 @@ TEST_F(LevelFixture, ABuildWithoutLevelsIsAnErrorOfTheLoadNotOfTheRecords) {
 struct NameCase {
   const char* name;
   std::optional<int> level;
+  friend void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LevelSceneNames : public ::testing::TestWithParam<NameCase> {};

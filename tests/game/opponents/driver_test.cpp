@@ -138,6 +138,7 @@ struct LeaveCase {
   const char* name;
   GameState state;
   bool driverStaysOn;
+  friend void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DriverLeavingTheRace : public OpponentFixture,

@@ -13,6 +13,7 @@ struct SteerCase {
   const char* name;
   Vec3 racer, right, agent;
   float expected;
+  friend void PrintTo(const SteerCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Steering : public ::testing::TestWithParam<SteerCase> {};
@@ -39,6 +40,7 @@ struct PaceCase {
   const char* name;
   Vec3 racer, agent, velocity;
   float expected;  // as a share of the top speed
+  friend void PrintTo(const PaceCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Pace : public ::testing::TestWithParam<PaceCase> {};

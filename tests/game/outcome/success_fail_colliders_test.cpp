@@ -150,6 +150,7 @@ TEST_F(OutcomeFixture,
 struct SideFall {
   const char* name;
   float steer;
+  friend void PrintTo(const SideFall& c, std::ostream* os) { *os << c.name; }
 };
 
 class SteeredOffTheSide : public OutcomeFixture, public ::testing::WithParamInterface<SideFall> {

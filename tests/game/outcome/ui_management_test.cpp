@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/level/pav_level_info_manager.h"
 #include "framework/level/pav_boot.h"
+#include "framework/level/pav_level_info_manager.h"
 #include "framework/level/pav_level_manager.h"
 #include "game/opponents/player_movement_artificial_input.h"
 #include "game/outcome/gameplay_ui.h"
@@ -178,6 +178,7 @@ struct WaterEntry {
   GameState before;
   GameState after;  // its state, and the level's result
   bool won;
+  friend void PrintTo(const WaterEntry& c, std::ostream* os) { *os << c.name; }
 };
 
 class IntoTheWater : public LevelUi, public ::testing::WithParamInterface<WaterEntry> {};

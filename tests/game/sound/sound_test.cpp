@@ -6,11 +6,11 @@
 #include "game/sound/game_sounds.h"
 #include "game/sound/racer_sounds.h"
 #include "game/sound/sound_cues.h"
-#include "platform/screen/screen.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_test_support.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/screen/screen.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "shuffle_env.h"
@@ -128,6 +128,7 @@ struct FinishCase {
   const char* name;
   bool userFirst;
   const char* jingle;
+  friend void PrintTo(const FinishCase& c, std::ostream* os) { *os << c.name; }
 };
 class FinishJingle : public Sounds, public ::testing::WithParamInterface<FinishCase> {};
 

@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/world.h"
-
 #include <filesystem>
 #include <fstream>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/core/asset.h"
 #include "platform/core/error.h"
+#include "platform/core/world.h"
 
 namespace {
 using namespace plat;
@@ -47,6 +46,7 @@ struct BadCase {
   std::uint8_t value;
   bool truncate;
   const char* message;
+  friend void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 };
 class BadWav : public ::testing::TestWithParam<BadCase> {};
 

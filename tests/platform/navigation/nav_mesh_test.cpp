@@ -55,6 +55,7 @@ struct GeometryCase {
   const char* name;
   std::function<void(NavTest&, World&)> make;
   bool walkable;
+  friend void PrintTo(const GeometryCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class WalkableGeometry : public NavTest, public ::testing::WithParamInterface<GeometryCase> {

@@ -208,6 +208,7 @@ struct UrlCase {
   const char* url;
   bool ok;
   const char* says;  // part of the message when refused
+  friend void PrintTo(const UrlCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CheckUrlTest : public ::testing::TestWithParam<UrlCase> {};

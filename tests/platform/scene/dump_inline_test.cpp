@@ -65,6 +65,7 @@ struct BadMesh {
   const char* name;
   const char* mesh;
   const char* error;
+  friend void PrintTo(const BadMesh& c, std::ostream* os) { *os << c.name; }
 };
 
 class BadInlineMeshes : public InlineMeshes, public ::testing::WithParamInterface<BadMesh> {};
