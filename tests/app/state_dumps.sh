@@ -84,3 +84,38 @@ done
 # --dump-every needs the file to write.
 if "$bin" --headless --scene TestCourse --frames 2 --dump-every 1 2>"$tmp/err"; then exit 1; fi
 grep -q -- "--dump-state" "$tmp/err"
+
+# An opponent dumped while it falls beside the road (its racer off the
+# navigation mesh, its agent still on it) loads back the same: every later
+# hash matches the run that went on, and neither run reports an error (a
+# reloaded agent placed where its racer falls would be off the mesh). The
+# dump is taken on a physics step (30 frames at 60 fps are 25 steps of
+# 0.02 s): the time the clock carries towards the next step is not state.
+fix=$src/tests/data/opponent_falls.json
+"$bin" --headless --scene "$fix" --frames 30 --dump-state "$tmp/falling.json" >/dev/null
+"$bin" --headless --scene "$fix" --frames 100 --summary --dump-state "$tmp/went_on.jsonl" --dump-every 5 \
+  --dump-hash-only >"$tmp/went_on.out" 2>"$tmp/went_on.err"
+"$bin" --headless --scene "$tmp/falling.json" --frames 70 --summary --dump-state "$tmp/reloaded.jsonl" \
+  --dump-every 5 --dump-hash-only >"$tmp/reloaded.out" 2>"$tmp/reloaded.err"
+cat "$tmp/went_on.err" "$tmp/reloaded.err"
+python3 - "$tmp/falling.json" "$tmp/went_on.jsonl" "$tmp/reloaded.jsonl" "$tmp/went_on.out" "$tmp/reloaded.out" <<'PY'
+import json, sys
+dump = json.load(open(sys.argv[1]))
+o = next(o for o in dump["objects"] if o["name"] == "Opponent 1")
+x, y, _ = o["transform"]["position"]
+assert x > 3.2 and y < -0.2, o["transform"]                 # beside the road (|x| <= 3), falling
+comps = {c["type"]: c for c in o["components"]}
+agent = comps["NavMeshAgent"]["fields"]
+assert abs(agent["nextPosition"][0]) <= 3, agent            # its agent still on the road
+assert comps["PlayerMovementController"]["enabled"], comps["PlayerMovementController"]
+went = {l["frame"]: l["stateHash"] for l in map(json.loads, open(sys.argv[2]))}
+back = {l["frame"] + 30: l["stateHash"] for l in map(json.loads, open(sys.argv[3]))}
+assert sorted(back) == list(range(35, 101, 5)), sorted(back)
+diff = [f for f in back if back[f] != went[f]]
+assert not diff, f"the reloaded state differs from frame {diff[0]} on"
+for out in sys.argv[4:6]:
+    s = json.loads(open(out).read())
+    assert s["callbackErrors"] == 0, s
+    assert "opponents" not in s, s["opponents"]              # it came to rest in the water and was removed
+PY
+if grep -qi "error" "$tmp/went_on.err" "$tmp/reloaded.err"; then exit 1; fi
