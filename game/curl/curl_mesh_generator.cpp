@@ -66,10 +66,17 @@ void CurlMeshGenerator::Start() {
     localPosition = {p.x - s.Width() * 0.5f, p.y, 0};
     tf.SetLocalPosition(localPosition);
   }
-  mesh = plat::Mesh::Create("Curl");
-  mesh->MarkDynamic();
   auto* filter = GetComponent<plat::MeshFilter>();
   if (!filter) filter = Obj().AddComponent<plat::MeshFilter>();
+  // A reloaded curl goes on with the rings its mesh was written with.
+  std::shared_ptr<plat::Mesh> shown = filter->mesh;
+  if (placed_ && shown && shown->Path().empty() && geometry_.Theta() > 0 &&
+      geometry_.Adopt(shown->Vertices(), shown->UVs(), shown->Triangles())) {
+    mesh = shown;
+  } else {
+    mesh = plat::Mesh::Create("Curl");
+  }
+  mesh->MarkDynamic();
   filter->mesh = mesh;
   if (!capsuleCollider) capsuleCollider = GetComponent<plat::CapsuleCollider>();
   if (!meshRenderer) meshRenderer = GetComponent<plat::MeshRenderer>();

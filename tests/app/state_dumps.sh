@@ -31,6 +31,29 @@ m = next(m for m in meshes if m.get("uvs"))
 assert m["asset"] == "Mesh" and len(m["uvs"]) == len(m["vertices"]) and len(m["indices"]) % 3 == 0, m.keys()
 PY
 
+# A frame after the reload, the curls go on from the rings they were dumped
+# with (a reloaded curl started over empty).
+"$bin" --headless --scene "$tmp/a.json" --frames 1 --dump-state "$tmp/a1.json" >/dev/null
+python3 - "$tmp/a.json" "$tmp/a1.json" <<'PY'
+import json, sys
+def curls(path):
+    found = {}
+    def walk(o, p):
+        comps = {c["type"]: c for c in o["components"]}
+        if "CurlMeshGenerator" in comps:
+            mesh = comps["MeshFilter"]["fields"]["mesh"] if "MeshFilter" in comps else None
+            rings = len(mesh["inline"]["vertices"]) // 4 if isinstance(mesh, dict) and "inline" in mesh else 0
+            found[p + o["name"]] = (comps["CurlMeshGenerator"]["fields"]["theta"], rings)
+        for ch in o["children"]: walk(ch, p + o["name"] + "/")
+    for o in json.load(open(path))["objects"]: walk(o, "")
+    return found
+before, after = curls(sys.argv[1]), curls(sys.argv[2])
+wound = {k: v for k, v in before.items() if v[0] > 0 and v[1] > 2}
+assert wound, before
+for k, (theta, rings) in wound.items():
+    assert k in after and after[k][1] >= rings - 2 and after[k][0] > 0, (k, (theta, rings), after.get(k))
+PY
+
 # Same seed and input, same hash; one event a frame later, another hash.
 python3 - "$src/tests/data/course_straight.json" "$tmp/later.json" <<'PY'
 import json, sys
