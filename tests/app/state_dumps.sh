@@ -142,3 +142,17 @@ for out in sys.argv[4:6]:
     assert "opponents" not in s, s["opponents"]              # it came to rest in the water and was removed
 PY
 if grep -qi "error" "$tmp/went_on.err" "$tmp/reloaded.err"; then exit 1; fi
+
+# The same on the test course: with seed 4, 15 s in, Opponent 3 is falling
+# into the water of the second gap; reloaded, no agent reports itself off
+# the mesh and no callback fails.
+"$bin" --headless --scene TestCourse --autopilot --seconds 15 --seed 4 --dump-state "$tmp/course_falling.json" >/dev/null
+python3 - "$tmp/course_falling.json" <<'PY'
+import json, sys
+o = next(o for o in json.load(open(sys.argv[1]))["objects"] if o["name"] == "Opponent 3")
+assert o["transform"]["position"][1] < -1, o["transform"]     # below the road, in the water gap
+PY
+"$bin" --headless --scene "$tmp/course_falling.json" --frames 120 --summary >"$tmp/course_reloaded.out" 2>"$tmp/course_reloaded.err"
+cat "$tmp/course_reloaded.err"
+python3 -c 'import json,sys; s=json.load(open(sys.argv[1])); assert s["callbackErrors"] == 0, s' "$tmp/course_reloaded.out"
+if grep -qi "error" "$tmp/course_reloaded.err"; then exit 1; fi
