@@ -179,6 +179,23 @@ void CurlGeometry::ResetSpiral() {
   if (host_) host_->WhenSpiralReset();
 }
 
+bool CurlGeometry::Adopt(const std::vector<glm::vec3>& vertices, const std::vector<glm::vec2>& uv,
+                         const std::vector<std::uint32_t>& triangles) {
+  auto rings = static_cast<std::uint32_t>(vertices.size() / kVerticesPerRing);
+  if (rings == 0 || rings > kMaxRings || vertices.size() != VertexCountFor(rings) ||
+      uv.size() != vertices.size() || triangles.size() != IndexCountFor(rings))
+    return false;
+  for (std::uint32_t i : triangles)
+    if (i >= vertices.size()) return false;
+  vertices_ = vertices;
+  uv_ = uv;
+  triangles_ = triangles;
+  meshTheta_ = theta_;
+  uploadedRings_ = rings;
+  firstChangedRing_ = rings;
+  return true;
+}
+
 CurlRingChange CurlGeometry::PendingChange() const {
   return {uploadedRings_, static_cast<std::uint32_t>(RingCount()), firstChangedRing_};
 }

@@ -88,6 +88,11 @@ class CurlGeometry {
   // Empties the curl, sets `Theta` to 0, uploads, then tells the host.
   void ResetSpiral();
 
+  // Takes rings a mesh already shows (a reloaded dump's curl) as the curl
+  // wound to `Theta`; false, and nothing changed, when they are not whole
+  // rings with their triangles.
+  bool Adopt(const std::vector<glm::vec3>& vertices, const std::vector<glm::vec2>& uv,
+             const std::vector<std::uint32_t>& triangles);
   // The change the next upload will report.
   CurlRingChange PendingChange() const;
 

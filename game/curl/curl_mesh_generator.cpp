@@ -12,12 +12,15 @@ PLAT_REGISTER(CurlMeshGenerator);
 
 void CurlMeshGenerator::Declare(plat::TypeBuilder<CurlMeshGenerator>& t) {
   t.Field("curlMeshGeneratorSettings", &CurlMeshGenerator::curlMeshGeneratorSettings)
-      .Property("isIncreasing", &CurlMeshGenerator::IsIncreasing, &CurlMeshGenerator::SetIsIncreasing)
+      .Property("isIncreasing", &CurlMeshGenerator::IsIncreasing,
+                &CurlMeshGenerator::SetIsIncreasing)
       .Property("theta", &CurlMeshGenerator::Theta, &CurlMeshGenerator::SetTheta)
       .Range(0, 3.6e7)
-      .Field("localPosition", &CurlMeshGenerator::localPosition)
+      .Property("localPosition", &CurlMeshGenerator::LocalPositionValue,
+                &CurlMeshGenerator::SetLocalPositionValue)
       .Range(-1e6, 1e6)
-      .Field("startingRotation", &CurlMeshGenerator::startingRotation)
+      .Property("startingRotation", &CurlMeshGenerator::StartingRotationValue,
+                &CurlMeshGenerator::SetStartingRotationValue)
       .Property("isRunning", &CurlMeshGenerator::IsRunning, &CurlMeshGenerator::SetIsRunning)
       .Field("isThrown", &CurlMeshGenerator::IsThrown);
 }
@@ -41,19 +44,39 @@ void CurlMeshGenerator::Awake() {
   if (curlMeshGeneratorSettings) BindSettings();
 }
 
+void CurlMeshGenerator::SetLocalPositionValue(plat::Vec3 p) {
+  localPosition = p;
+  if (p != plat::Vec3(0)) placed_ = true;
+}
+
+void CurlMeshGenerator::SetStartingRotationValue(plat::Quat q) {
+  startingRotation = q;
+  if (q != plat::Quat(1, 0, 0, 0)) placed_ = true;
+}
+
 void CurlMeshGenerator::Start() {
   BindSettings();
   const auto& s = Settings();
   plat::Transform& tf = Tf();
-  tf.SetLocalEulerAngles(tf.LocalEulerAngles() + s.StartingEulerAngles());
-  startingRotation = tf.LocalRotation();
-  plat::Vec3 p = tf.LocalPosition();
-  localPosition = {p.x - s.Width() * 0.5f, p.y, 0};
-  tf.SetLocalPosition(localPosition);
-  mesh = plat::Mesh::Create("Curl");
-  mesh->MarkDynamic();
+  // Turned and moved half its width once; a reloaded curl is there already.
+  if (!placed_) {
+    tf.SetLocalEulerAngles(tf.LocalEulerAngles() + s.StartingEulerAngles());
+    startingRotation = tf.LocalRotation();
+    plat::Vec3 p = tf.LocalPosition();
+    localPosition = {p.x - s.Width() * 0.5f, p.y, 0};
+    tf.SetLocalPosition(localPosition);
+  }
   auto* filter = GetComponent<plat::MeshFilter>();
   if (!filter) filter = Obj().AddComponent<plat::MeshFilter>();
+  // A reloaded curl goes on with the rings its mesh was written with.
+  std::shared_ptr<plat::Mesh> shown = filter->mesh;
+  if (placed_ && shown && shown->Path().empty() && geometry_.Theta() > 0 &&
+      geometry_.Adopt(shown->Vertices(), shown->UVs(), shown->Triangles())) {
+    mesh = shown;
+  } else {
+    mesh = plat::Mesh::Create("Curl");
+  }
+  mesh->MarkDynamic();
   filter->mesh = mesh;
   if (!capsuleCollider) capsuleCollider = GetComponent<plat::CapsuleCollider>();
   if (!meshRenderer) meshRenderer = GetComponent<plat::MeshRenderer>();

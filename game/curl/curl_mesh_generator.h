@@ -47,6 +47,13 @@ class CurlMeshGenerator : public plat::Component, public CurlGeometryHost {
   bool IsEmpty() const { return geometry_.IsEmpty(); }
   int VerticesCount() const { return geometry_.VerticesCount(); }
   int TrianglesCount() const { return geometry_.TrianglesCount(); }
+  // The pose Start derives from the authored transform, as a dump holds it.
+  // Values other than the defaults mean the curl was placed already (a
+  // reloaded dump): Start then keeps the transform as it is.
+  plat::Vec3 LocalPositionValue() const { return localPosition; }
+  void SetLocalPositionValue(plat::Vec3 p);
+  plat::Quat StartingRotationValue() const { return startingRotation; }
+  void SetStartingRotationValue(plat::Quat q);
   float Theta() const { return geometry_.Theta(); }
   void SetTheta(float t) { geometry_.SetTheta(t); }
   float MeshTheta() const { return geometry_.MeshTheta(); }
@@ -71,6 +78,7 @@ class CurlMeshGenerator : public plat::Component, public CurlGeometryHost {
   virtual void WhenDecrease();
 
  private:
+  bool placed_ = false;  // the pose came from a file (see SetLocalPositionValue)
   plat::Routine DestroyWithDelayRoutine(float seconds);
   void BindSettings();
   CurlGeometry geometry_;

@@ -29,8 +29,9 @@ void PlayerMovementController::Declare(plat::TypeBuilder<PlayerMovementControlle
 }
 
 void PlayerMovementController::Start() {
+  // An agent already moving (a reloaded state) keeps the pace it had.
   if (auto* agent = GetComponent<plat::NavMeshAgent>())
-    if (settings) agent->SetSpeed(settings->Speed());
+    if (settings && agent->Velocity() == plat::Vec3(0)) agent->SetSpeed(settings->Speed());
   isControlledByUser = GetComponent<PlayerMovementJoystickInput>() != nullptr;
   successFail_ = GetComponent<SuccessFail>();
   playerController_ = GetComponent<PlayerController>();

@@ -37,7 +37,9 @@ void SuccessFail::Declare(plat::TypeBuilder<SuccessFail>& t) {
 void SuccessFail::Start() {
   // The parts are found first so that the Idle handler can reach them.
   Cache();
-  SetState(GameState::Idle);
+  // A state read from a file (a reloaded dump of a racer that had fallen,
+  // jumped or finished) stands; a new racer starts Idle.
+  if (state_ == GameState::Start) SetState(GameState::Idle);
 }
 
 void SuccessFail::Cache() {

@@ -38,7 +38,81 @@ bool Animator::EnsureReady() {
   next_ = {};
   fading_ = false;
   bindings_.clear();
+  ApplyRestored();
   return true;
+}
+
+std::vector<float> Animator::ParameterValues() const {
+  if (!ready_) return restored_.params.value_or(std::vector<float>{});
+  std::vector<float> v;
+  for (const Param& p : params_)
+    v.push_back(p.type == ParameterType::kFloat ? p.f : (p.b ? 1.0f : 0.0f));
+  return v;
+}
+
+void Animator::RestoreState(std::string name) {
+  restored_.state = std::move(name);
+  if (ready_) ApplyRestored();
+}
+void Animator::RestoreStateTime(double t) {
+  restored_.time = t;
+  if (ready_) ApplyRestored();
+}
+void Animator::RestoreNextState(std::string name) {
+  restored_.next = std::move(name);
+  if (ready_) ApplyRestored();
+}
+void Animator::RestoreNextStateTime(double t) {
+  restored_.nextTime = t;
+  if (ready_) ApplyRestored();
+}
+void Animator::RestoreFadeElapsed(double t) {
+  restored_.fadeElapsed = t;
+  if (ready_) ApplyRestored();
+}
+void Animator::RestoreFadeDuration(double t) {
+  restored_.fadeDuration = t;
+  if (ready_) ApplyRestored();
+}
+void Animator::RestoreParameterValues(std::vector<float> values) {
+  restored_.params = std::move(values);
+  if (ready_) ApplyRestored();
+}
+
+// Unknown state names and surplus values are left out: the controller may
+// have changed since the dump was written.
+void Animator::ApplyRestored() {
+  Restored r = std::move(restored_);
+  restored_ = {};
+  auto finite = [](double t) { return std::isfinite(t) && t >= 0; };
+  if (r.state && !r.state->empty()) {
+    int s = ready_->FindState(*r.state);
+    if (s >= 0) current_ = {s, 0, true};
+  }
+  if (r.time && finite(*r.time)) {
+    current_.time = *r.time;
+    current_.fresh = *r.time == 0;
+  }
+  if (r.next) {
+    int s = r.next->empty() ? -1 : ready_->FindState(*r.next);
+    fading_ = s >= 0;
+    next_ = s >= 0 ? Playing{s, 0, true} : Playing{};
+  }
+  if (fading_ && r.nextTime && finite(*r.nextTime)) {
+    next_.time = *r.nextTime;
+    next_.fresh = *r.nextTime == 0;
+  }
+  if (r.fadeElapsed && finite(*r.fadeElapsed)) fadeElapsed_ = *r.fadeElapsed;
+  if (r.fadeDuration && finite(*r.fadeDuration)) fadeDuration_ = *r.fadeDuration;
+  if (r.params)
+    for (std::size_t i = 0; i < r.params->size() && i < params_.size(); ++i) {
+      float v = (*r.params)[i];
+      if (!std::isfinite(v)) continue;
+      if (params_[i].type == ParameterType::kFloat)
+        params_[i].f = v;
+      else
+        params_[i].b = v != 0;
+    }
 }
 
 void Animator::Warn(int hash, const char* op) const {
@@ -104,14 +178,30 @@ bool Animator::Play(std::string_view state, float normalizedTime) {
   return true;
 }
 
+// Before the controller is ready, what a file set is what will play.
 std::string Animator::CurrentStateName() const {
-  if (!ready_ || current_.state < 0) return {};
+  if (!ready_) return restored_.state.value_or("");
+  if (current_.state < 0) return {};
   return ready_->States()[current_.state].name;
 }
 
 std::string Animator::NextStateName() const {
-  if (!ready_ || !fading_) return {};
+  if (!ready_) return restored_.next.value_or("");
+  if (!fading_) return {};
   return ready_->States()[next_.state].name;
+}
+
+double Animator::NextStateTime() const {
+  if (!ready_) return restored_.nextTime.value_or(0);
+  return fading_ ? next_.time : 0;
+}
+double Animator::FadeElapsed() const {
+  if (!ready_) return restored_.fadeElapsed.value_or(0);
+  return fading_ ? fadeElapsed_ : 0;
+}
+double Animator::FadeDuration() const {
+  if (!ready_) return restored_.fadeDuration.value_or(0);
+  return fading_ ? fadeDuration_ : 0;
 }
 
 double Animator::ClipLength(int state) const {

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,20 @@ class Animator : public Component {
 
   static void Declare(TypeBuilderFor<Animator> auto& t) {
     t.Field("controller", &Animator::controller_).Field("speed", &Animator::speed_).Range(0, 100);
+    // Where the controller is, as a state dump holds it: a reloaded
+    // animator goes on from there instead of its default state.
+    t.Property("currentState", &Animator::CurrentStateName, &Animator::RestoreState)
+        .Property("stateTime", &Animator::StateTime, &Animator::RestoreStateTime)
+        .Range(0, 1e9)
+        .Property("nextState", &Animator::NextStateName, &Animator::RestoreNextState)
+        .Property("nextStateTime", &Animator::NextStateTime, &Animator::RestoreNextStateTime)
+        .Range(0, 1e9)
+        .Property("fadeElapsed", &Animator::FadeElapsed, &Animator::RestoreFadeElapsed)
+        .Range(0, 1e9)
+        .Property("fadeDuration", &Animator::FadeDuration, &Animator::RestoreFadeDuration)
+        .Range(0, 1e9)
+        .Property("parameters", &Animator::ParameterValues, &Animator::RestoreParameterValues)
+        .Range(-1e9, 1e9);
   }
 
   const std::shared_ptr<AnimatorController>& Controller() const { return controller_; }
@@ -68,7 +83,30 @@ class Animator : public Component {
 
   void Awake() override;
 
+  // The playback as a dump writes it (seconds into the states' clips; the
+  // parameters in the controller's order, a bool as 0 or 1), and setting it
+  // back. Set before the controller is ready, it applies once it is.
+  double StateTime() const { return ready_ ? current_.time : restored_.time.value_or(0); }
+  double NextStateTime() const;
+  double FadeElapsed() const;
+  double FadeDuration() const;
+  std::vector<float> ParameterValues() const;
+  void RestoreState(std::string name);
+  void RestoreStateTime(double t);
+  void RestoreNextState(std::string name);
+  void RestoreNextStateTime(double t);
+  void RestoreFadeElapsed(double t);
+  void RestoreFadeDuration(double t);
+  void RestoreParameterValues(std::vector<float> values);
+
  private:
+  struct Restored {
+    std::optional<std::string> state, next;
+    std::optional<double> time, nextTime, fadeElapsed, fadeDuration;
+    std::optional<std::vector<float>> params;
+  };
+  void ApplyRestored();
+  Restored restored_;
   struct Param {
     int hash;
     ParameterType type;

@@ -29,7 +29,14 @@ void NavMeshAgent::Declare(TypeBuilder<NavMeshAgent>& t) {
       .Range(0, 4)
       .Property("updatePosition", &NavMeshAgent::UpdatePosition, &NavMeshAgent::SetUpdatePosition)
       .Property("updateRotation", &NavMeshAgent::UpdateRotation, &NavMeshAgent::SetUpdateRotation)
-      .Property("updateUpAxis", &NavMeshAgent::UpdateUpAxis, &NavMeshAgent::SetUpdateUpAxis);
+      .Property("updateUpAxis", &NavMeshAgent::UpdateUpAxis, &NavMeshAgent::SetUpdateUpAxis)
+      .Property("nextPosition", &NavMeshAgent::NextPosition, &NavMeshAgent::SetNextPosition)
+      .Range(-1e9, 1e9)
+      .Property("velocity", &NavMeshAgent::Velocity, &NavMeshAgent::SetVelocity)
+      .Range(-1e5, 1e5)
+      .Property("destination", &NavMeshAgent::Destination, &NavMeshAgent::SetDestinationPoint)
+      .Range(-1e9, 1e9)
+      .Property("hasDestination", &NavMeshAgent::HasDestination, &NavMeshAgent::SetHasDestination);
 }
 
 void NavMeshAgent::OnEnable() {
@@ -43,7 +50,7 @@ void NavMeshAgent::OnDisable() {
 
 void NavMeshAgent::TryPlace(NavigationWorld& nav) {
   if (slot_ >= 0 || IsDestroyed() || !nav.Mesh()) return;
-  slot_ = nav.Place(Tf().Position(), params_, false);
+  slot_ = nav.Place(placeAt_.value_or(Tf().Position()), params_, false);
   if (slot_ < 0) {
     if (!offMeshReported_) {
       offMeshReported_ = true;
@@ -57,6 +64,9 @@ void NavMeshAgent::TryPlace(NavigationWorld& nav) {
     }
     return;
   }
+  placeAt_.reset();
+  if (placeVelocity_) nav.SetSlotVelocity(slot_, *placeVelocity_);
+  placeVelocity_.reset();
   // A mesh built anew keeps the agent heading where it was going.
   if (hasDestination_ && !nav.RequestTarget(slot_, destination_)) hasDestination_ = false;
 }
@@ -76,10 +86,48 @@ void NavMeshAgent::ResetPath() {
 }
 
 Vec3 NavMeshAgent::NextPosition() const {
-  return slot_ >= 0 ? nav_->SlotPosition(slot_) : Tf().Position();
+  if (slot_ >= 0) return nav_->SlotPosition(slot_);
+  if (placeAt_) return *placeAt_;
+  return GetHandle().IsNull() ? Vec3(0) : Tf().Position();  // no object: a bare component
 }
 Vec3 NavMeshAgent::Velocity() const {
-  return slot_ >= 0 ? nav_->SlotVelocity(slot_) : Vec3(0);
+  return slot_ >= 0 ? nav_->SlotVelocity(slot_) : placeVelocity_.value_or(Vec3(0));
+}
+
+void NavMeshAgent::SetNextPosition(Vec3 p) {
+  if (!IsFinite(p)) return;
+  placeAt_ = p;
+  if (slot_ < 0 || !nav_) return;
+  Vec3 v = nav_->SlotVelocity(slot_);
+  nav_->Release(slot_);
+  Unplace();
+  if (!placeVelocity_) placeVelocity_ = v;
+  TryPlace(*nav_);
+}
+
+void NavMeshAgent::SetDestinationPoint(Vec3 p) {
+  if (!IsFinite(p)) return;
+  destination_ = p;
+  if (hasDestination_ && slot_ >= 0 && nav_ && !nav_->RequestTarget(slot_, p))
+    hasDestination_ = false;
+}
+
+void NavMeshAgent::SetHasDestination(bool v) {
+  if (!v) {
+    ResetPath();
+    return;
+  }
+  hasDestination_ = true;
+  if (slot_ >= 0 && nav_ && !nav_->RequestTarget(slot_, destination_)) hasDestination_ = false;
+}
+
+void NavMeshAgent::SetVelocity(Vec3 v) {
+  if (!IsFinite(v)) return;
+  if (slot_ >= 0 && nav_) {
+    nav_->SetSlotVelocity(slot_, v);
+  } else {
+    placeVelocity_ = v;
+  }
 }
 
 void NavMeshAgent::ParamsChanged() {

@@ -8,6 +8,8 @@
 // own motion (NextPosition, Velocity) and the object stays where game code
 // puts it.
 
+#include <optional>
+
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/navigation/navigation_world.h"
@@ -27,9 +29,20 @@ class NavMeshAgent : public Component {
   // Forgets the destination: the agent slows to a stop.
   void ResetPath();
 
-  // The agent's own position on the mesh (its object's while it is off it).
+  // The agent's own position on the mesh (where it will be placed, or its
+  // object's, while it is off it).
   Vec3 NextPosition() const;
   Vec3 Velocity() const;
+  // Where the agent stands on the mesh and how it moves, as a state dump
+  // writes them: an agent not yet placed is placed there (not where its
+  // object stands, which may be off the mesh) and keeps that velocity, so a
+  // reloaded agent goes on where it was. A placed agent is moved at once.
+  void SetNextPosition(Vec3 p);
+  void SetVelocity(Vec3 v);
+  // The destination as a dump holds it: heading there from the first frame
+  // after a reload, before game code asks again.
+  void SetDestinationPoint(Vec3 p);
+  void SetHasDestination(bool v);
   bool IsOnNavMesh() const { return slot_ >= 0; }
 
   float Speed() const { return params_.speed; }
@@ -69,6 +82,8 @@ class NavMeshAgent : public Component {
   bool updatePosition_ = true;
   bool updateRotation_ = true;
   bool updateUpAxis_ = true;
+  std::optional<Vec3> placeAt_;
+  std::optional<Vec3> placeVelocity_;
   Vec3 destination_{0};
   bool hasDestination_ = false;
   int slot_ = -1;

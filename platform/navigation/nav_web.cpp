@@ -280,6 +280,16 @@ EM_JS(void, brindle_crowd_teleport, (int h, int slot, float x, float y, float z,
   c.crowd.requestMoveVelocity(slot, v);
 });
 
+EM_JS(void, brindle_crowd_set_velocity, (int h, int slot, float vx, float vy, float vz), {
+  const a = Module.brindleNav.objects.get(h).crowd.getEditableAgent(slot);
+  const v = [vx, vy, vz];
+  for (let k = 0; k < 3; ++k) {
+    a.set_vel(k, v[k]);
+    a.set_dvel(k, v[k]);
+    a.set_nvel(k, v[k]);
+  }
+});
+
 EM_JS(void, brindle_crowd_update, (int h, float dt), {
   Module.brindleNav.objects.get(h).crowd.update(dt, null);
 });
@@ -441,6 +451,10 @@ Vec3 AgentPosition(int crowd, int slot) {
   Vec3 p, v;
   brindle_crowd_agent(crowd, slot, &p.x, &v.x);
   return p;
+}
+
+void SetAgentVelocity(int crowd, int slot, Vec3 velocity) {
+  brindle_crowd_set_velocity(crowd, slot, velocity.x, velocity.y, velocity.z);
 }
 
 Vec3 AgentVelocity(int crowd, int slot) {

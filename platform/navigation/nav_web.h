@@ -58,6 +58,7 @@ bool Teleport(int mesh, int crowd, int slot, Vec3 at, Vec3 velocity, Vec3 ext);
 void Update(int crowd, float dt);
 Vec3 AgentPosition(int crowd, int slot);
 Vec3 AgentVelocity(int crowd, int slot);
+void SetAgentVelocity(int crowd, int slot, Vec3 velocity);
 int ActiveAgents(int crowd);
 
 // Detour's crowd update flags, as in DetourCrowd.h.

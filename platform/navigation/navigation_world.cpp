@@ -250,6 +250,13 @@ Vec3 NavigationWorld::SlotPosition(int slot) const {
 Vec3 NavigationWorld::SlotVelocity(int slot) const {
   return ToVec(crowd_->crowd->getAgent(slot)->vel);
 }
+void NavigationWorld::SetSlotVelocity(int slot, Vec3 velocity) {
+  if (!crowd_ || slot < 0) return;
+  dtCrowdAgent* ag = crowd_->crowd->getEditableAgent(slot);
+  dtVcopy(ag->vel, &velocity.x);
+  dtVcopy(ag->dvel, &velocity.x);
+  dtVcopy(ag->nvel, &velocity.x);
+}
 
 int NavigationWorld::CrowdAgentCount() const {
   if (!crowd_) return 0;
@@ -299,6 +306,9 @@ Vec3 NavigationWorld::SlotPosition(int slot) const {
 }
 Vec3 NavigationWorld::SlotVelocity(int slot) const {
   return webnav::AgentVelocity(crowd_->handle, slot);
+}
+void NavigationWorld::SetSlotVelocity(int slot, Vec3 velocity) {
+  if (crowd_ && slot >= 0) webnav::SetAgentVelocity(crowd_->handle, slot, velocity);
 }
 
 int NavigationWorld::CrowdAgentCount() const {

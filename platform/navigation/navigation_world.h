@@ -77,6 +77,8 @@ class NavigationWorld : public System {
   bool Teleport(int slot, Vec3 position, Vec3 velocity);
   Vec3 SlotPosition(int slot) const;
   Vec3 SlotVelocity(int slot) const;
+  // The agent's velocity as though it had been moving so (a reloaded agent).
+  void SetSlotVelocity(int slot, Vec3 velocity);
   void PlaceAgents();
   void SyncObstacles(float dt);
 

@@ -7,6 +7,19 @@
 
 namespace plat {
 
+namespace {
+
+// {"scenes": [...]} is a build list when its entries name files, and a state
+// dump of several scenes when any entry holds objects of its own.
+bool IsSeveralSceneDump(const Json& j) {
+  if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) return false;
+  for (const Json& e : j["scenes"])
+    if (e.is_object() && e.contains("objects")) return true;
+  return false;
+}
+
+}  // namespace
+
 std::vector<std::string> CheckFile(const std::string& path) {
   std::string name = path;
   std::string root = AssetDatabase::Root();
@@ -19,6 +32,23 @@ std::vector<std::string> CheckFile(const std::string& path) {
     World* caller = World::Current();
     World scratch;
     if (caller) AssetDatabase::ShareFrom(*caller);
+    if (IsSeveralSceneDump(j)) {
+      // A state dump of several scenes: each checked as its own scene file.
+      std::vector<std::string> errors;
+      for (std::size_t i = 0; i < j["scenes"].size(); ++i) {
+        const Json& e = j["scenes"][i];
+        std::string at = name + ": scene " + std::to_string(i);
+        std::string sceneName = e.is_object() && e.contains("scene") && e["scene"].is_string()
+                                    ? e["scene"].get<std::string>()
+                                    : at;
+        try {
+          BuildSceneObjects(scratch, *scratch.CreateScene(sceneName, path), e, at);
+        } catch (const ContentError& ce) {
+          errors.insert(errors.end(), ce.Errors().begin(), ce.Errors().end());
+        }
+      }
+      return errors;
+    }
     if (j.is_object() && j.contains("scenes")) {
       std::vector<std::string> errors;
       if (!j["scenes"].is_array()) return {name + ": \"scenes\" must be an array"};

@@ -31,6 +31,29 @@ m = next(m for m in meshes if m.get("uvs"))
 assert m["asset"] == "Mesh" and len(m["uvs"]) == len(m["vertices"]) and len(m["indices"]) % 3 == 0, m.keys()
 PY
 
+# A frame after the reload, the curls go on from the rings they were dumped
+# with (a reloaded curl started over empty).
+"$bin" --headless --scene "$tmp/a.json" --frames 1 --dump-state "$tmp/a1.json" >/dev/null
+python3 - "$tmp/a.json" "$tmp/a1.json" <<'PY'
+import json, sys
+def curls(path):
+    found = {}
+    def walk(o, p):
+        comps = {c["type"]: c for c in o["components"]}
+        if "CurlMeshGenerator" in comps:
+            mesh = comps["MeshFilter"]["fields"]["mesh"] if "MeshFilter" in comps else None
+            rings = len(mesh["inline"]["vertices"]) // 4 if isinstance(mesh, dict) and "inline" in mesh else 0
+            found[p + o["name"]] = (comps["CurlMeshGenerator"]["fields"]["theta"], rings)
+        for ch in o["children"]: walk(ch, p + o["name"] + "/")
+    for o in json.load(open(path))["objects"]: walk(o, "")
+    return found
+before, after = curls(sys.argv[1]), curls(sys.argv[2])
+wound = {k: v for k, v in before.items() if v[0] > 0 and v[1] > 2}
+assert wound, before
+for k, (theta, rings) in wound.items():
+    assert k in after and after[k][1] >= rings - 2 and after[k][0] > 0, (k, (theta, rings), after.get(k))
+PY
+
 # Same seed and input, same hash; one event a frame later, another hash.
 python3 - "$src/tests/data/course_straight.json" "$tmp/later.json" <<'PY'
 import json, sys
@@ -84,3 +107,52 @@ done
 # --dump-every needs the file to write.
 if "$bin" --headless --scene TestCourse --frames 2 --dump-every 1 2>"$tmp/err"; then exit 1; fi
 grep -q -- "--dump-state" "$tmp/err"
+
+# An opponent dumped while it falls beside the road (its racer off the
+# navigation mesh, its agent still on it) loads back the same: every later
+# hash matches the run that went on, and neither run reports an error (a
+# reloaded agent placed where its racer falls would be off the mesh). The
+# dump is taken on a physics step (30 frames at 60 fps are 25 steps of
+# 0.02 s): the time the clock carries towards the next step is not state.
+fix=$src/tests/data/opponent_falls.json
+"$bin" --headless --scene "$fix" --frames 30 --dump-state "$tmp/falling.json" >/dev/null
+"$bin" --headless --scene "$fix" --frames 100 --summary --dump-state "$tmp/went_on.jsonl" --dump-every 5 \
+  --dump-hash-only >"$tmp/went_on.out" 2>"$tmp/went_on.err"
+"$bin" --headless --scene "$tmp/falling.json" --frames 70 --summary --dump-state "$tmp/reloaded.jsonl" \
+  --dump-every 5 --dump-hash-only >"$tmp/reloaded.out" 2>"$tmp/reloaded.err"
+cat "$tmp/went_on.err" "$tmp/reloaded.err"
+python3 - "$tmp/falling.json" "$tmp/went_on.jsonl" "$tmp/reloaded.jsonl" "$tmp/went_on.out" "$tmp/reloaded.out" <<'PY'
+import json, sys
+dump = json.load(open(sys.argv[1]))
+o = next(o for o in dump["objects"] if o["name"] == "Opponent 1")
+x, y, _ = o["transform"]["position"]
+assert x > 3.2 and y < -0.2, o["transform"]                 # beside the road (|x| <= 3), falling
+comps = {c["type"]: c for c in o["components"]}
+agent = comps["NavMeshAgent"]["fields"]
+assert abs(agent["nextPosition"][0]) <= 3, agent            # its agent still on the road
+assert comps["PlayerMovementController"]["enabled"], comps["PlayerMovementController"]
+went = {l["frame"]: l["stateHash"] for l in map(json.loads, open(sys.argv[2]))}
+back = {l["frame"] + 30: l["stateHash"] for l in map(json.loads, open(sys.argv[3]))}
+assert sorted(back) == list(range(35, 101, 5)), sorted(back)
+diff = [f for f in back if back[f] != went[f]]
+assert not diff, f"the reloaded state differs from frame {diff[0]} on"
+for out in sys.argv[4:6]:
+    s = json.loads(open(out).read())
+    assert s["callbackErrors"] == 0, s
+    assert "opponents" not in s, s["opponents"]              # it came to rest in the water and was removed
+PY
+if grep -qi "error" "$tmp/went_on.err" "$tmp/reloaded.err"; then exit 1; fi
+
+# The same on the test course: with seed 4, 15 s in, Opponent 3 is falling
+# into the water of the second gap; reloaded, no agent reports itself off
+# the mesh and no callback fails.
+"$bin" --headless --scene TestCourse --autopilot --seconds 15 --seed 4 --dump-state "$tmp/course_falling.json" >/dev/null
+python3 - "$tmp/course_falling.json" <<'PY'
+import json, sys
+o = next(o for o in json.load(open(sys.argv[1]))["objects"] if o["name"] == "Opponent 3")
+assert o["transform"]["position"][1] < -1, o["transform"]     # below the road, in the water gap
+PY
+"$bin" --headless --scene "$tmp/course_falling.json" --frames 120 --summary >"$tmp/course_reloaded.out" 2>"$tmp/course_reloaded.err"
+cat "$tmp/course_reloaded.err"
+python3 -c 'import json,sys; s=json.load(open(sys.argv[1])); assert s["callbackErrors"] == 0, s' "$tmp/course_reloaded.out"
+if grep -qi "error" "$tmp/course_reloaded.err"; then exit 1; fi

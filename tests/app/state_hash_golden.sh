@@ -6,7 +6,7 @@
 # alters the course's behaviour on purpose (levels, opponents, water, ...).
 set -euo pipefail
 bin=$1
-golden=36bf6f326e53a2da
+golden=b3aa3cab29a36abc
 if [[ ${BRINDLE_GOLDEN_HASH:-0} != 1 ]]; then
   echo "golden hash is checked in the default build only"
   exit 77

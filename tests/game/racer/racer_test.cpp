@@ -253,5 +253,20 @@ TEST_F(RacerFixture, AFailedRacerKeepsItsTrailAndStartsNone) {
   EXPECT_EQ(w.Find("Racer-Trails")->Tf().ChildCount(), 1);
 }
 
+// A racer read back from a dump keeps the state it was written in: one that
+// had failed (fallen in) does not start over Idle and walk on.
+TEST_F(RacerFixture, AStateReadFromAFileStandsAtStart) {
+  Road(-5, 3);
+  Template t;
+  t.root = Json::parse(R"({"template": "templates/racer.json", "name": "Fallen",
+                           "overrides": {"": {"SuccessFail": {"state": 2}}}})");
+  Object* fallen = Instantiate(t);
+  Object* fresh = Racer();
+  Frame();
+  EXPECT_EQ(Sf(fallen).State(), GameState::Fail);
+  EXPECT_EQ(Sf(fresh).State(), GameState::Idle);
+  EXPECT_EQ(w.ErrorCount(), 0);
+}
+
 }  // namespace
 }  // namespace racer_test

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/core/object.h"
+#include "platform/core/registry.h"
 #include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 
@@ -294,4 +295,67 @@ TEST(AnimatorControllerFile, BadFormsAreErrors) {
   };
   for (const char* text : bad) EXPECT_THROW(AnimatorController::FromJson(Json::parse(text)), FieldError) << text;
 }
+}  // namespace
+
+namespace {
+using namespace plat;
+
+// Copies the playback as a state dump writes it, field by field, into an
+// animator on a twin model; its controller comes afterwards, as it is
+// ready only once the whole file is read.
+class NoRefs : public FieldWriter, public FieldReader {
+ public:
+  Json WriteObject(const Object*) override { return nullptr; }
+  Json WriteComponent(const Component*) override { return nullptr; }
+  Json WriteAsset(const Asset*) override { return nullptr; }
+  Object* ResolveObject(const Json&) override { return nullptr; }
+  Component* ResolveComponent(const Json&, const TypeInfo&) override { return nullptr; }
+  std::shared_ptr<Asset> ResolveAsset(const Json&, const TypeInfo&) override { return nullptr; }
+};
+
+TEST_F(Animation, APlaybackReadBackGoesOnAsTheOriginal) {
+  anim_->SetFloat("WalkingMultiplier", 1.3f);
+  Frames(20);
+  anim_->SetTrigger("Jump");
+  Frames(31);  // into the jump, past its exit: fading back to the walk
+  ASSERT_TRUE(anim_->IsInTransition());
+  anim_->SetBool("Dead", false);
+
+  Object* twin = world_.CreateObject("Twin");
+  Object* twinBody = world_.CreateObject("Body", &twin->Tf());
+  Object* twinArm = world_.CreateObject("ArmL", &twinBody->Tf());
+  twinBody->Tf().SetLocalPosition(body_->Tf().LocalPosition());
+  twinArm->Tf().SetLocalRotation(arm_->Tf().LocalRotation());
+  auto* copy = twin->AddComponent<Animator>();
+  NoRefs refs;
+  for (const FieldInfo* f : anim_->Type().AllFields())
+    if (f->name != "controller") ReadField(*f, *copy, f->write(*anim_, refs), refs);
+  EXPECT_EQ(copy->CurrentStateName(), "Jump");  // what will play, before the controller is ready
+  copy->SetController(anim_->Controller());
+  EXPECT_EQ(copy->NextStateName(), "Walk");
+  EXPECT_FLOAT_EQ(copy->GetFloat("WalkingMultiplier"), 1.3f);
+  for (int i = 0; i < 40; ++i) {
+    Frames(1);
+    ASSERT_EQ(copy->CurrentStateName(), anim_->CurrentStateName()) << "frame " << i;
+    ASSERT_EQ(copy->CurrentNormalizedTime(), anim_->CurrentNormalizedTime()) << "frame " << i;
+    ASSERT_EQ(twinBody->Tf().LocalPosition(), body_->Tf().LocalPosition()) << "frame " << i;
+    ASSERT_EQ(twinArm->Tf().LocalRotation(), arm_->Tf().LocalRotation()) << "frame " << i;
+  }
+  EXPECT_GT(listener_->steps, 0);
+}
+
+TEST_F(Animation, APlaybackOfAnotherControllerKeepsWhatItCanUse) {
+  Object* twin = world_.CreateObject("Twin");
+  auto* copy = twin->AddComponent<Animator>();
+  copy->RestoreState("NoSuchState");
+  copy->RestoreStateTime(0.25);
+  copy->RestoreParameterValues({1, 0, 2, 0, 7, 7});  // two more than it declares
+  copy->SetController(anim_->Controller());
+  EXPECT_EQ(copy->CurrentStateName(), "Walk");  // the default state
+  EXPECT_DOUBLE_EQ(copy->StateTime(), 0.25);
+  EXPECT_TRUE(copy->IsTriggerSet("Jump"));
+  EXPECT_FLOAT_EQ(copy->GetFloat("WalkingMultiplier"), 2);
+  EXPECT_EQ(copy->ParameterValues().size(), 4u);
+}
+
 }  // namespace

@@ -196,3 +196,47 @@ TEST(NavDeterminism, TheSameCrowdMovesTheSameWayTwice) {
 
 }  // namespace
 }  // namespace plat::testing
+
+namespace plat::testing {
+namespace {
+
+// As a state dump loads one: the agent's own place, velocity and destination
+// set before it is switched on, its object off the mesh (a racer falling
+// beside the road). It goes on from there and reports nothing.
+TEST_F(NavTest, AnAgentGivenItsPlaceGoesOnFromThereThoughItsObjectIsOffTheMesh) {
+  Road(0, 60);
+  Surface();
+  NavMeshAgent* walker = Agent({0, 0, 2}, 6);
+  walker->SetUpdatePosition(false);
+  ASSERT_TRUE(walker->SetDestination({0, 0, 50}));
+  Run(1);
+  Vec3 at = walker->NextPosition(), v = walker->Velocity();
+  ASSERT_GT(glm::length(v), 5);
+  walker->SetEnabled(false);
+
+  world.BeginBatch();
+  Object* o = world.CreateObject("Reloaded");
+  o->Tf().SetPosition({6, -2, at.z});  // beside the road, in the air
+  auto* a = o->AddComponent<NavMeshAgent>();
+  a->SetSpeed(6);
+  a->SetAcceleration(50);
+  a->SetRadius(0.4f);
+  a->SetUpdatePosition(false);
+  a->SetNextPosition(at);
+  a->SetVelocity(v);
+  a->SetDestinationPoint(walker->Destination());
+  a->SetHasDestination(true);
+  world.EndBatch();
+  ASSERT_TRUE(a->IsOnNavMesh());
+  plat_test::ExpectNear(a->NextPosition(), at, 1e-4f);
+  plat_test::ExpectNear(a->Velocity(), v, 1e-4f);
+  Run(1.0 / 60);
+  // Moving on at its speed, not starting from rest.
+  EXPECT_GT(a->NextPosition().z - at.z, 5.5f / 60);
+  EXPECT_TRUE(RunUntil([&] { return Horizontal(a->NextPosition(), {0, 0, 50}) < 0.3f; }, 15));
+  plat_test::ExpectNear(o->Tf().Position(), {6, -2, at.z});  // the object is game code's
+  EXPECT_EQ(world.ErrorCount(), 0);
+}
+
+}  // namespace
+}  // namespace plat::testing
