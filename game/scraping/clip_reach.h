@@ -21,9 +21,13 @@ class ClipReach {
   bool MayCut(const ClipperLib::IntPoint& lower, const ClipperLib::IntPoint& upper) const;
 
   // Counter-clockwise hull without collinear points; empty when degenerate.
+  // A strictly convex clip is taken as it stands (counter-clockwise), so its
+  // first point may differ from the general construction's.
   const ClipperLib::Path& Hull() const { return hull_; }
 
  private:
+  void SetBox();
+
   ClipperLib::Path hull_;
   ClipperLib::IntPoint lower_;
   ClipperLib::IntPoint upper_;
