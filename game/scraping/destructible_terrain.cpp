@@ -239,7 +239,8 @@ bool DestructibleTerrain::ExecuteClip(const IClip& clip) {
 
       const glm::vec3 before = block->MeshSize();
       const bool hadWalls = block->HasSideWalls();
-      DifferenceOfBlock(block->Polygons(), vertices, solution_);
+      if (!clipper_) clipper_ = std::make_unique<ClipperLib::Clipper>();
+      DifferenceOfBlock(*clipper_, block->Polygons(), vertices, solution_);
       UpdateBlockBounds(x, y);
       block->UpdateGeometryWithMoreVertices(solution_, grid_.width, grid_.height, grid_.depth,
                                             scratch_);

@@ -85,6 +85,8 @@ class DestructibleTerrain : public plat::Component {
   std::shared_ptr<plat::Material> material_;
   std::vector<plat::Ref<DestructibleBlock>> blocks_;
   ClipperLib::Paths solution_;  // reused between blocks
+  // One clipper for all of the terrain's differences, made on first use.
+  std::unique_ptr<ClipperLib::Clipper> clipper_;
   BlockRebuildScratch scratch_;  // shared by the blocks' rebuilds
   int lastRebuilt_ = 0;
 };
