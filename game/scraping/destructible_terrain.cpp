@@ -225,12 +225,15 @@ bool DestructibleTerrain::ExecuteClip(const IClip& clip) {
   const ClipReach reach(skipUnreached ? vertices : ClipperLib::Path{});
   if (skipUnreached && !reach.CutsAnything()) return false;
 
+  // The grid is whole (Block's check, made once for the loop).
+  if (blocks_.size() != static_cast<size_t>(rx) * static_cast<size_t>(ry)) return false;
   bool removed = false;
   for (int x = x0; x <= x1; ++x) {
     for (int y = y0; y <= y1; ++y) {
       const glm::vec2 centre((x + 0.5f) * blockSize, (y + 0.5f) * blockSize);
       if (!clip.CheckBlockOverlapping(centre, blockSize)) continue;
-      DestructibleBlock* block = Block(x, y);
+      DestructibleBlock* block =
+          blocks_[static_cast<size_t>(x) + static_cast<size_t>(rx) * static_cast<size_t>(y)].Get();
       if (!block) continue;
       if (skipUnreached) {
         ClipperLib::IntPoint lower, upper;
