@@ -111,12 +111,10 @@ void DestructibleBlock::UpdateGeometryWithMoreVertices(const ClipperLib::Paths& 
   wallVertexCount_ = geometry_.vertices.size() - topCount;
   UpdateMaterialBounds();
 
-  mesh_->Clear();
-  mesh_->SetVertices(geometry_.vertices);
-  mesh_->SetUVs(geometry_.uvs);
-  mesh_->SetTriangles(geometry_.triangles);
-  // The rebuild has the normals already, equal to a recalculation.
-  mesh_->SetNormals(geometry_.normals);
+  // The rebuild's own arrays, indices below the vertex count by
+  // construction; the normals equal a recalculation.
+  mesh_->SetGeneratedArrays(geometry_.vertices, geometry_.uvs, geometry_.triangles,
+                            geometry_.normals);
   SwapVertexArrays(scratch);
   FreshMeshSize();
 
