@@ -230,15 +230,16 @@ bool DestructibleTerrain::ExecuteClip(const IClip& clip) {
   bool removed = false;
   for (int x = x0; x <= x1; ++x) {
     for (int y = y0; y <= y1; ++y) {
-      const glm::vec2 centre((x + 0.5f) * blockSize, (y + 0.5f) * blockSize);
-      if (!clip.CheckBlockOverlapping(centre, blockSize)) continue;
       DestructibleBlock* block =
           blocks_[static_cast<size_t>(x) + static_cast<size_t>(rx) * static_cast<size_t>(y)].Get();
       if (!block) continue;
-      if (skipUnreached) {
-        ClipperLib::IntPoint lower, upper;
-        if (!block->MaterialBounds(lower, upper) || !reach.MayCut(lower, upper)) continue;
-      }
+      // A block the racers have emptied is passed over before the shape's
+      // own overlap test; the tests only filter, so their order is free.
+      ClipperLib::IntPoint lower, upper;
+      if (skipUnreached && !block->MaterialBounds(lower, upper)) continue;
+      const glm::vec2 centre((x + 0.5f) * blockSize, (y + 0.5f) * blockSize);
+      if (!clip.CheckBlockOverlapping(centre, blockSize)) continue;
+      if (skipUnreached && !reach.MayCut(lower, upper)) continue;
 
       const glm::vec3 before = block->MeshSize();
       const bool hadWalls = block->HasSideWalls();
