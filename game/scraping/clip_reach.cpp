@@ -57,23 +57,29 @@ bool StrictlyConvex(const ClipperLib::Path& p, int& sign) {
 
 }  // namespace
 
-ClipReach::ClipReach(const ClipperLib::Path& clip) {
+void ClipReach::Reset(const ClipperLib::Path& clip) {
+  hull_.clear();
   if (clip.size() < 3) return;
   // A strictly convex polygon (the scraper's circle) is its own hull.
   if (int sign = 0; StrictlyConvex(clip, sign)) {
-    hull_ = clip;
-    if (sign < 0) std::reverse(hull_.begin(), hull_.end());
+    if (sign > 0) {
+      hull_.assign(clip.begin(), clip.end());
+    } else {
+      hull_.assign(clip.rbegin(), clip.rend());
+    }
     SetBox();
     return;
   }
   // Monotone chain; strict turns only, so collinear points are dropped.
-  ClipperLib::Path pts = clip;
+  ClipperLib::Path& pts = points_;
+  pts.assign(clip.begin(), clip.end());
   std::sort(pts.begin(), pts.end(), [](const IntPoint& a, const IntPoint& b) {
     return a.X != b.X ? a.X < b.X : a.Y < b.Y;
   });
   pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
   if (pts.size() < 3) return;
-  ClipperLib::Path hull(2 * pts.size());
+  ClipperLib::Path& hull = hull_;
+  hull.resize(2 * pts.size());
   size_t k = 0;
   for (size_t i = 0; i < pts.size(); ++i) {
     while (k >= 2 && Cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
@@ -84,8 +90,10 @@ ClipReach::ClipReach(const ClipperLib::Path& clip) {
     hull[k++] = pts[i];
   }
   hull.resize(k - 1);
-  if (hull.size() < 3) return;  // all points on one line
-  hull_ = std::move(hull);
+  if (hull.size() < 3) {  // all points on one line
+    hull.clear();
+    return;
+  }
   SetBox();
 }
 

@@ -11,7 +11,10 @@ namespace tulvane::brindle {
 
 class ClipReach {
  public:
-  explicit ClipReach(const ClipperLib::Path& clip);
+  ClipReach() = default;
+  explicit ClipReach(const ClipperLib::Path& clip) { Reset(clip); }
+  // The reach of another clip; the hull's storage is kept.
+  void Reset(const ClipperLib::Path& clip);
 
   // False when the polygon fills no area at all (fewer than three points,
   // or all on one line).
@@ -29,6 +32,7 @@ class ClipReach {
   void SetBox();
 
   ClipperLib::Path hull_;
+  ClipperLib::Path points_;  // the general construction's sorted points
   ClipperLib::IntPoint lower_;
   ClipperLib::IntPoint upper_;
 };

@@ -222,8 +222,11 @@ bool DestructibleTerrain::ExecuteClip(const IClip& clip) {
   if (y1 < 0) return false;
 
   const bool skipUnreached = !clipEveryOverlappedBlock;
-  const ClipReach reach(skipUnreached ? vertices : ClipperLib::Path{});
-  if (skipUnreached && !reach.CutsAnything()) return false;
+  if (skipUnreached) {
+    reach_.Reset(vertices);
+    if (!reach_.CutsAnything()) return false;
+  }
+  const ClipReach& reach = reach_;
 
   // The grid is whole (Block's check, made once for the loop).
   if (blocks_.size() != static_cast<size_t>(rx) * static_cast<size_t>(ry)) return false;
