@@ -128,13 +128,15 @@ void Mesh::SetNormals(std::vector<Vec3>&& normals) {
 }
 
 void Mesh::SetGeneratedArrays(const std::vector<Vec3>& vertices, const std::vector<Vec2>& uvs,
-                              const std::vector<std::uint32_t>& indices, const std::vector<Vec3>& normals) {
+                              const std::vector<std::uint32_t>& indices,
+                              const std::vector<Vec3>& normals) {
   const std::size_t n = vertices.size();
   if (indices.size() % 3 != 0)
-    throw Error("mesh '" + Name() + "': " + Count(indices.size()) + " indices are not whole triangles");
+    throw Error("mesh '" + Name() + "': " + Count(indices.size()) +
+                " indices are not whole triangles");
   if ((!uvs.empty() && uvs.size() != n) || (!normals.empty() && normals.size() != n))
-    throw Error("mesh '" + Name() + "': " + Count(uvs.size()) + " UVs and " + Count(normals.size()) +
-                " normals for " + Count(n) + " vertices");
+    throw Error("mesh '" + Name() + "': " + Count(uvs.size()) + " UVs and " +
+                Count(normals.size()) + " normals for " + Count(n) + " vertices");
   assert(std::all_of(indices.begin(), indices.end(), [n](std::uint32_t i) { return i < n; }));
   DropTracking();
   vertices_.assign(vertices.begin(), vertices.end());

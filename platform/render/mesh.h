@@ -58,7 +58,8 @@ class Mesh : public Asset {
   // are still checked (whole triangles, UVs and normals empty or one per
   // vertex), and debug builds check the indices too.
   void SetGeneratedArrays(const std::vector<Vec3>& vertices, const std::vector<Vec2>& uvs,
-                          const std::vector<std::uint32_t>& indices, const std::vector<Vec3>& normals);
+                          const std::vector<std::uint32_t>& indices,
+                          const std::vector<Vec3>& normals);
   // Area-weighted: each vertex gets the normalised sum of the unnormalised
   // face normals (cross(b - a, c - a)) of its triangles; zero when it has none.
   void RecalculateNormals();

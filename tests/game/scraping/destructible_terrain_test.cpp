@@ -262,10 +262,18 @@ TEST_F(TerrainTest, KeptRenderedSizeFollowsEveryChangeOfTheBlock) {
     std::function<void(DestructibleTerrain&, DestructibleBlock&)> change;
   };
   const Case cases[] = {
-      {"terrain scaled", [](DestructibleTerrain& t, DestructibleBlock&) { t.Tf().SetLocalScale({2, 3, 1}); }},
+      {"terrain scaled",
+       [](DestructibleTerrain& t, DestructibleBlock&) {
+         t.Tf().SetLocalScale({2, 3, 1});
+       }},
       {"terrain turned",
-       [](DestructibleTerrain& t, DestructibleBlock&) { t.Tf().SetLocalEulerAngles({90, 30, 0}); }},
-      {"block turned", [](DestructibleTerrain&, DestructibleBlock& b) { b.Tf().SetLocalEulerAngles({0, 0, 45}); }},
+       [](DestructibleTerrain& t, DestructibleBlock&) {
+         t.Tf().SetLocalEulerAngles({90, 30, 0});
+       }},
+      {"block turned",
+       [](DestructibleTerrain&, DestructibleBlock& b) {
+         b.Tf().SetLocalEulerAngles({0, 0, 45});
+       }},
       {"mesh edited",
        [](DestructibleTerrain&, DestructibleBlock& b) {
          std::vector<glm::vec3> v = b.GetMesh()->Vertices();
