@@ -143,6 +143,35 @@ void BM_BareDifference(benchmark::State& state) {
   state.counters["points_out"] = static_cast<double>(PointCount(solution));
 }
 
+// The bare difference with one clipper kept from run to run, as the
+// terrain keeps one: the share of the clipper's own construction and
+// clean-up in the bare difference above.
+void BM_BareDifferenceKeptClipper(benchmark::State& state) {
+  CourseBlock s;
+  if (!s.ok) {
+    state.SkipWithError("no test course surface, racer or scraper");
+    return;
+  }
+  s.Prepare(static_cast<int>(state.range(0)));
+  const Path circle = s.scrapper->GetVertices();
+  ClipperLib::Clipper clipper;
+  Paths solution;
+  std::vector<double> us;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    {
+      bench::CountedStretch counted;
+      DifferenceOfBlock(clipper, s.material, circle, solution);
+      benchmark::DoNotOptimize(solution.data());
+    }
+    const double t =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(t);
+    us.push_back(t * 1e6);
+  }
+  bench::ReportFrames(state, us);
+}
+
 // The same block and circle through ExecuteClip; the block is restored
 // outside the timing so every run makes the same cut.
 void BM_ExecuteClipOneBlock(benchmark::State& state) {
@@ -233,6 +262,11 @@ void BM_ScraperCrossingRoad(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BareDifference)->Arg(0)->Arg(100)->UseManualTime()->Apply(bench::FixedIterations);
+BENCHMARK(BM_BareDifferenceKeptClipper)
+    ->Arg(0)
+    ->Arg(100)
+    ->UseManualTime()
+    ->Apply(bench::FixedIterations);
 BENCHMARK(BM_ExecuteClipOneBlock)->Arg(0)->Arg(100)->UseManualTime()->Apply(bench::FixedIterations);
 BENCHMARK(BM_ScraperCrossingRoad)
     ->Args({25, 0})

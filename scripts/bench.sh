@@ -60,6 +60,8 @@ if [ "$instructions" = 1 ]; then
   done <<'LIST'
 bench_scraping|BM_BareDifference/0|300
 bench_scraping|BM_BareDifference/100|300
+bench_scraping|BM_BareDifferenceKeptClipper/0|300
+bench_scraping|BM_BareDifferenceKeptClipper/100|300
 bench_scraping|BM_ExecuteClipOneBlock/0|300
 bench_scraping|BM_ExecuteClipOneBlock/100|300
 bench_course_size|BM_ScrapingFrame/TestCourse|180
@@ -161,8 +163,10 @@ measured("scraping frame, 3x course", long3)
 ratio("scraping frame, 3x course / test course", "<= 1.1", long3, test, 1.1)
 measured("scraping frame, 17 racers", crowd, "< 250 us", 250)
 for cuts, label in ((0, "fresh block"), (100, "after 100 cuts")):
-    bare, clip = use(f"BM_BareDifference/{cuts}", f"BM_ExecuteClipOneBlock/{cuts}")
+    bare, kept, clip = use(f"BM_BareDifference/{cuts}", f"BM_BareDifferenceKeptClipper/{cuts}",
+                           f"BM_ExecuteClipOneBlock/{cuts}")
     measured(f"bare difference, {label}", bare)
+    measured(f"bare difference with a kept clipper, {label}", kept)
     measured(f"ExecuteClip, {label}", clip)
     ratio(f"ExecuteClip / bare difference, {label}", "<= 1.5", clip, bare, 1.5)
 measured("load to first frame, test course", use("BM_LoadToFirstFrame/TestCourse"))

@@ -29,12 +29,25 @@ void UpdateBlockBounds(int x, int y, const BlockGrid& grid) {
 
 void DifferenceOfBlock(const ClipperLib::Paths& polygons, const ClipperLib::Path& vertices,
                        ClipperLib::Paths& solution) {
+  // A clipper of its own, used once: nothing to empty.
   ClipperLib::Clipper clipper;
   clipper.AddPaths(polygons, ClipperLib::ptSubject, true);
   clipper.AddPath(vertices, ClipperLib::ptClip, true);
   solution.clear();
   clipper.Execute(ClipperLib::ctDifference, solution, ClipperLib::pftNonZero,
                   ClipperLib::pftNonZero);
+}
+
+void DifferenceOfBlock(ClipperLib::Clipper& clipper, const ClipperLib::Paths& polygons,
+                       const ClipperLib::Path& vertices, ClipperLib::Paths& solution) {
+  // Emptied first as well: a difference that threw part way leaves paths.
+  clipper.Clear();
+  clipper.AddPaths(polygons, ClipperLib::ptSubject, true);
+  clipper.AddPath(vertices, ClipperLib::ptClip, true);
+  solution.clear();
+  clipper.Execute(ClipperLib::ctDifference, solution, ClipperLib::pftNonZero,
+                  ClipperLib::pftNonZero);
+  clipper.Clear();
 }
 
 void ClipBlock(const ClipperLib::Paths& polygons, const ClipperLib::Path& vertices, int x, int y,

@@ -38,6 +38,10 @@ void UpdateBlockBounds(int x, int y, const BlockGrid& grid);
 // the solution have positive area, holes negative.
 void DifferenceOfBlock(const ClipperLib::Paths& polygons, const ClipperLib::Path& vertices,
                        ClipperLib::Paths& solution);
+// The same with a clipper the caller keeps between differences, which keeps
+// its working lists' storage; it is emptied before and after.
+void DifferenceOfBlock(ClipperLib::Clipper& clipper, const ClipperLib::Paths& polygons,
+                       const ClipperLib::Path& vertices, ClipperLib::Paths& solution);
 
 // Clips block (x, y), whose current material is `polygons`, and rebuilds its
 // geometry. `polygons` may be geometry.polygons. The caller sets

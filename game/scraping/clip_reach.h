@@ -11,7 +11,10 @@ namespace tulvane::brindle {
 
 class ClipReach {
  public:
-  explicit ClipReach(const ClipperLib::Path& clip);
+  ClipReach() = default;
+  explicit ClipReach(const ClipperLib::Path& clip) { Reset(clip); }
+  // The reach of another clip; the hull's storage is kept.
+  void Reset(const ClipperLib::Path& clip);
 
   // False when the polygon fills no area at all (fewer than three points,
   // or all on one line).
@@ -21,10 +24,15 @@ class ClipReach {
   bool MayCut(const ClipperLib::IntPoint& lower, const ClipperLib::IntPoint& upper) const;
 
   // Counter-clockwise hull without collinear points; empty when degenerate.
+  // A strictly convex clip is taken as it stands (counter-clockwise), so its
+  // first point may differ from the general construction's.
   const ClipperLib::Path& Hull() const { return hull_; }
 
  private:
+  void SetBox();
+
   ClipperLib::Path hull_;
+  ClipperLib::Path points_;  // the general construction's sorted points
   ClipperLib::IntPoint lower_;
   ClipperLib::IntPoint upper_;
 };

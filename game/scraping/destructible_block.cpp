@@ -47,6 +47,7 @@ void DestructibleBlock::EnsureCreated() {
     mesh_ = plat::Mesh::Create(Obj().Name());
     filter->SetMesh(mesh_);
   }
+  meshFilter_ = filter;
   mesh_->MarkDynamic();
   plat::MeshRenderer* renderer = Obj().GetComponent<plat::MeshRenderer>();
   if (!renderer) renderer = Obj().AddComponent<plat::MeshRenderer>();
@@ -59,8 +60,27 @@ void DestructibleBlock::SetMaterial(std::shared_ptr<plat::Material> material) {
 }
 
 glm::vec3 DestructibleBlock::MeshSize() const {
+  const plat::MeshFilter* f = meshFilter_.Get();
+  const bool same = sizeKnown_ && meshRenderer_.Get() && f && f->mesh == mesh_ && mesh_ &&
+                    Tf().Version() == sizeTransformVersion_ && mesh_->Version() == sizeMeshVersion_;
+  if (same) return size_;
+  return FreshMeshSize();
+}
+
+glm::vec3 DestructibleBlock::FreshMeshSize() const {
   const plat::MeshRenderer* r = meshRenderer_.Get();
-  return r ? r->WorldBounds().Size() : glm::vec3(0.0f);
+  const plat::MeshFilter* f = meshFilter_.Get();
+  sizeKnown_ = false;
+  if (!r) return glm::vec3(0.0f);
+  size_ = r->WorldBounds().Size();
+  // Kept only for the block's own mesh in its own filter, the renderer's
+  // source of bounds; the placement is read before its version.
+  if (f && mesh_ && f->mesh == mesh_ && r->GetComponent<plat::MeshFilter>() == f) {
+    sizeTransformVersion_ = Tf().Version();
+    sizeMeshVersion_ = mesh_->Version();
+    sizeKnown_ = true;
+  }
+  return size_;
 }
 
 bool DestructibleBlock::MaterialBounds(ClipperLib::IntPoint& lower,
@@ -91,13 +111,12 @@ void DestructibleBlock::UpdateGeometryWithMoreVertices(const ClipperLib::Paths& 
   wallVertexCount_ = geometry_.vertices.size() - topCount;
   UpdateMaterialBounds();
 
-  mesh_->Clear();
-  mesh_->SetVertices(geometry_.vertices);
-  mesh_->SetUVs(geometry_.uvs);
-  mesh_->SetTriangles(geometry_.triangles);
-  // The rebuild has the normals already, equal to a recalculation.
-  mesh_->SetNormals(geometry_.normals);
+  // The rebuild's own arrays, indices below the vertex count by
+  // construction; the normals equal a recalculation.
+  mesh_->SetGeneratedArrays(geometry_.vertices, geometry_.uvs, geometry_.triangles,
+                            geometry_.normals);
   SwapVertexArrays(scratch);
+  FreshMeshSize();
 
   UpdateColliders(geometry_.edgesList);
 }

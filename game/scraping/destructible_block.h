@@ -4,6 +4,7 @@
 // per contour chain. The terrain creates blocks, sets their material and
 // rebuilds them after each clip; a block never changes its material itself.
 
+#include <cstdint>
 #include <memory>
 #include <polyclipping/clipper.hpp>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/physics/edge_collider_2d.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+#include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace tulvane::brindle {
@@ -30,7 +32,9 @@ class DestructibleBlock : public plat::Component {
   static void Declare(plat::TypeBuilder<DestructibleBlock>& t);
 
   void SetMaterial(std::shared_ptr<plat::Material> material);
-  // Size of the renderer's bounds in world space.
+  // Size of the renderer's bounds in world space. Kept from the last
+  // rebuild while the block, its mesh and the filter's mesh stay the same
+  // (a block never moves), worked out afresh otherwise.
   glm::vec3 MeshSize() const;
   // The current material in simplified form.
   const ClipperLib::Paths& Polygons() const { return geometry_.polygons; }
@@ -66,11 +70,18 @@ class DestructibleBlock : public plat::Component {
   void RestoreGeometry();
   void SwapVertexArrays(BlockRebuildScratch& scratch);
   void UpdateMaterialBounds();
+  glm::vec3 FreshMeshSize() const;
 
   BlockGeometry geometry_;
   std::vector<plat::Ref<plat::EdgeCollider2D>> colliders_;
   std::shared_ptr<plat::Mesh> mesh_;
   plat::Ref<plat::MeshRenderer> meshRenderer_;
+  plat::Ref<plat::MeshFilter> meshFilter_;
+  // MeshSize() and what it was worked out from.
+  mutable glm::vec3 size_{0.0f};
+  mutable bool sizeKnown_ = false;
+  mutable std::uint32_t sizeTransformVersion_ = 0;
+  mutable std::uint64_t sizeMeshVersion_ = 0;
   size_t wallVertexCount_ = 0;
   bool hasMaterial_ = false;
   bool readPolygons_ = false;  // set from a scene before Awake

@@ -222,24 +222,32 @@ bool DestructibleTerrain::ExecuteClip(const IClip& clip) {
   if (y1 < 0) return false;
 
   const bool skipUnreached = !clipEveryOverlappedBlock;
-  const ClipReach reach(skipUnreached ? vertices : ClipperLib::Path{});
-  if (skipUnreached && !reach.CutsAnything()) return false;
+  if (skipUnreached) {
+    reach_.Reset(vertices);
+    if (!reach_.CutsAnything()) return false;
+  }
+  const ClipReach& reach = reach_;
 
+  // The grid is whole (Block's check, made once for the loop).
+  if (blocks_.size() != static_cast<size_t>(rx) * static_cast<size_t>(ry)) return false;
   bool removed = false;
   for (int x = x0; x <= x1; ++x) {
     for (int y = y0; y <= y1; ++y) {
+      DestructibleBlock* block =
+          blocks_[static_cast<size_t>(x) + static_cast<size_t>(rx) * static_cast<size_t>(y)].Get();
+      if (!block) continue;
+      // A block the racers have emptied is passed over before the shape's
+      // own overlap test; the tests only filter, so their order is free.
+      ClipperLib::IntPoint lower, upper;
+      if (skipUnreached && !block->MaterialBounds(lower, upper)) continue;
       const glm::vec2 centre((x + 0.5f) * blockSize, (y + 0.5f) * blockSize);
       if (!clip.CheckBlockOverlapping(centre, blockSize)) continue;
-      DestructibleBlock* block = Block(x, y);
-      if (!block) continue;
-      if (skipUnreached) {
-        ClipperLib::IntPoint lower, upper;
-        if (!block->MaterialBounds(lower, upper) || !reach.MayCut(lower, upper)) continue;
-      }
+      if (skipUnreached && !reach.MayCut(lower, upper)) continue;
 
       const glm::vec3 before = block->MeshSize();
       const bool hadWalls = block->HasSideWalls();
-      DifferenceOfBlock(block->Polygons(), vertices, solution_);
+      if (!clipper_) clipper_ = std::make_unique<ClipperLib::Clipper>();
+      DifferenceOfBlock(*clipper_, block->Polygons(), vertices, solution_);
       UpdateBlockBounds(x, y);
       block->UpdateGeometryWithMoreVertices(solution_, grid_.width, grid_.height, grid_.depth,
                                             scratch_);

@@ -15,6 +15,7 @@
 
 #include "game/scraping/block_clip.h"
 #include "game/scraping/clip.h"
+#include "game/scraping/clip_reach.h"
 #include "game/scraping/destructible_block.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
@@ -85,7 +86,10 @@ class DestructibleTerrain : public plat::Component {
   std::shared_ptr<plat::Material> material_;
   std::vector<plat::Ref<DestructibleBlock>> blocks_;
   ClipperLib::Paths solution_;  // reused between blocks
+  // One clipper for all of the terrain's differences, made on first use.
+  std::unique_ptr<ClipperLib::Clipper> clipper_;
   BlockRebuildScratch scratch_;  // shared by the blocks' rebuilds
+  ClipReach reach_;              // of the current clip
   int lastRebuilt_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/render/mesh.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/core/error.h"
 #include "platform/core/type_builder.h"
@@ -124,6 +125,27 @@ void Mesh::SetNormals(std::vector<Vec3>&& normals) {
   DropTracking();
   normals_ = std::move(normals);
   Touch({0, VertexCount()}, {});
+}
+
+void Mesh::SetGeneratedArrays(const std::vector<Vec3>& vertices, const std::vector<Vec2>& uvs,
+                              const std::vector<std::uint32_t>& indices,
+                              const std::vector<Vec3>& normals) {
+  const std::size_t n = vertices.size();
+  if (indices.size() % 3 != 0)
+    throw Error("mesh '" + Name() + "': " + Count(indices.size()) +
+                " indices are not whole triangles");
+  if ((!uvs.empty() && uvs.size() != n) || (!normals.empty() && normals.size() != n))
+    throw Error("mesh '" + Name() + "': " + Count(uvs.size()) + " UVs and " +
+                Count(normals.size()) + " normals for " + Count(n) + " vertices");
+  assert(std::all_of(indices.begin(), indices.end(), [n](std::uint32_t i) { return i < n; }));
+  DropTracking();
+  vertices_.assign(vertices.begin(), vertices.end());
+  indices_.assign(indices.begin(), indices.end());
+  uvs_.assign(uvs.begin(), uvs.end());
+  normals_.assign(normals.begin(), normals.end());
+  RecalculateBounds();
+  lastTouched_ = 0;
+  Touch({0, VertexCount()}, {0, IndexCount()});
 }
 
 Vec3 Mesh::FaceNormal(std::uint32_t t) const {

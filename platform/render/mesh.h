@@ -51,6 +51,15 @@ class Mesh : public Asset {
   // Empty, or one per vertex, else an error.
   void SetNormals(const std::vector<Vec3>& normals);
   void SetNormals(std::vector<Vec3>&& normals);
+  // For geometry the program generated itself: all four arrays at once, as
+  // Clear and the four setters would leave them, without the setters' scan
+  // of every index, which is there for outside data (files, scripts). The
+  // caller vouches that the indices are below the vertex count; the counts
+  // are still checked (whole triangles, UVs and normals empty or one per
+  // vertex), and debug builds check the indices too.
+  void SetGeneratedArrays(const std::vector<Vec3>& vertices, const std::vector<Vec2>& uvs,
+                          const std::vector<std::uint32_t>& indices,
+                          const std::vector<Vec3>& normals);
   // Area-weighted: each vertex gets the normalised sum of the unnormalised
   // face normals (cross(b - a, c - a)) of its triangles; zero when it has none.
   void RecalculateNormals();

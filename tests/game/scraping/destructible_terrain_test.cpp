@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
-#include "terrain_fixture.h"
+#include "platform/render/mesh_filter.h"
 #include "shuffle_env.h"
+#include "terrain_fixture.h"
 
 namespace tulvane::brindle::testing {
 namespace {
@@ -249,6 +251,81 @@ TEST_F(TerrainTest, EachTerrainClipsWithItsOwnTolerance) {
   size_t finePoints = b->Block(1, 1)->Polygons()[0].size();
   EXPECT_GT(finePoints, coarsePoints + 5);
   EXPECT_EQ(finePoints, 14u) << "a quarter of the 40-gon (11 arc points) and three corners";
+}
+
+// The rendered size a block keeps from its last rebuild is the renderer's
+// own after anything that changes it: the block's placement, the mesh
+// edited from outside, another mesh in the filter.
+TEST_F(TerrainTest, KeptRenderedSizeFollowsEveryChangeOfTheBlock) {
+  struct Case {
+    const char* name;
+    std::function<void(DestructibleTerrain&, DestructibleBlock&)> change;
+  };
+  const Case cases[] = {
+      {"terrain scaled",
+       [](DestructibleTerrain& t, DestructibleBlock&) {
+         t.Tf().SetLocalScale({2, 3, 1});
+       }},
+      {"terrain turned",
+       [](DestructibleTerrain& t, DestructibleBlock&) {
+         t.Tf().SetLocalEulerAngles({90, 30, 0});
+       }},
+      {"block turned",
+       [](DestructibleTerrain&, DestructibleBlock& b) {
+         b.Tf().SetLocalEulerAngles({0, 0, 45});
+       }},
+      {"mesh edited",
+       [](DestructibleTerrain&, DestructibleBlock& b) {
+         std::vector<glm::vec3> v = b.GetMesh()->Vertices();
+         for (glm::vec3& p : v) p *= 0.5f;
+         b.GetMesh()->SetVertices(v);
+       }},
+      {"another mesh",
+       [](DestructibleTerrain&, DestructibleBlock& b) {
+         auto other = plat::Mesh::Create("other");
+         other->SetVertices({{0, 0, 0}, {0.1f, 0.2f, 0.3f}});
+         b.GetComponent<plat::MeshFilter>()->SetMesh(other);
+       }},
+  };
+  for (const Case& c : cases) {
+    DestructibleTerrain* t = MakeTerrain({}, c.name);
+    ASSERT_TRUE(t->ExecuteClip(PolygonClip(Rect(-1, -1, 5, 0.2f)))) << c.name;
+    DestructibleBlock* b = t->Block(1, 0);
+    const glm::vec3 kept = b->MeshSize();
+    ASSERT_EQ(kept, b->Renderer()->WorldBounds().Size()) << c.name;
+    c.change(*t, *b);
+    const glm::vec3 fresh = b->Renderer()->WorldBounds().Size();
+    ASSERT_NE(fresh, kept) << c.name << ": the change shows in the size";
+    EXPECT_EQ(b->MeshSize(), fresh) << c.name;
+    EXPECT_EQ(b->MeshSize(), fresh) << c.name << ", asked again";
+  }
+  EXPECT_EQ(world.ErrorCount(), 0);
+}
+
+// A terrain moved between two clips judges the second as one placed there
+// from the start: removal and sizes alike.
+TEST_F(TerrainTest, ClipAfterTheTerrainMovedJudgesAsAFreshOne) {
+  const glm::vec3 scale{3.0f, 3.0f, 1.0f};
+  DestructibleTerrain* moved = MakeTerrain({}, "Moved");
+  DestructibleTerrain* placed = MakeTerrain({}, "Placed");
+  placed->Tf().SetLocalScale(scale);
+  const PolygonClip first(Rect(-1, -1, 5, 0.2f)), second(Rect(-1, -1, 5, 0.4f));
+  EXPECT_TRUE(moved->ExecuteClip(first));
+  EXPECT_TRUE(placed->ExecuteClip(first));
+  moved->Tf().SetLocalScale(scale);
+  // Judged by the unscaled size kept from the first clip, the second would
+  // seem to add material.
+  EXPECT_TRUE(moved->ExecuteClip(second));
+  EXPECT_TRUE(placed->ExecuteClip(second));
+  for (int x = 0; x < 4; ++x) {
+    for (int y = 0; y < 4; ++y) {
+      const DestructibleBlock* a = moved->Block(x, y);
+      const DestructibleBlock* b = placed->Block(x, y);
+      EXPECT_EQ(a->MeshSize(), b->MeshSize()) << x << ", " << y;
+      EXPECT_EQ(a->MeshSize(), a->Renderer()->WorldBounds().Size()) << x << ", " << y;
+    }
+  }
+  EXPECT_EQ(world.ErrorCount(), 0);
 }
 
 }  // namespace

@@ -181,4 +181,53 @@ TEST(Mesh, DirtyRangesAndVersionForTheBackend) {
   EXPECT_TRUE(m.DirtyIndices().Empty());
 }
 
+// Generated arrays in one call leave the mesh as Clear and the four setters
+// do, from a mesh in any state (here one with range edits and dirty ranges);
+// wrong counts are refused before anything changes.
+TEST(Mesh, GeneratedArraysMatchTheSetters) {
+  const std::vector<Vec3> v = {{0, 0, 0}, {2, 0, 0}, {0, 3, 0}, {2, 3, -1}};
+  const std::vector<Vec2> uv = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+  const std::vector<std::uint32_t> t = {0, 1, 2, 2, 1, 3};
+  std::vector<Vec3> n(4, Vec3(0, 0, 1));
+  Mesh generated, set;
+  for (Mesh* m : {&generated, &set}) {
+    Band::Build(*m, 3);
+    Band::Append(*m, 3);
+  }
+  generated.SetGeneratedArrays(v, uv, t, n);
+  set.Clear();
+  set.SetVertices(v);
+  set.SetUVs(uv);
+  set.SetTriangles(t);
+  set.SetNormals(n);
+  EXPECT_EQ(generated.Vertices(), set.Vertices());
+  EXPECT_EQ(generated.Triangles(), set.Triangles());
+  EXPECT_EQ(generated.UVs(), set.UVs());
+  EXPECT_EQ(generated.Normals(), set.Normals());
+  EXPECT_EQ(generated.GetBounds(), set.GetBounds());
+  EXPECT_EQ(generated.DirtyVertices().begin, set.DirtyVertices().begin);
+  EXPECT_EQ(generated.DirtyVertices().end, set.DirtyVertices().end);
+  EXPECT_EQ(generated.DirtyIndices().begin, set.DirtyIndices().begin);
+  EXPECT_EQ(generated.DirtyIndices().end, set.DirtyIndices().end);
+  EXPECT_EQ(generated.LastEditTouchedVertices(), 0u);
+  // Range edits after it work as after the setters.
+  generated.SetVertexRange(3, std::vector<Vec3>{{5, 5, 5}});
+  set.SetVertexRange(3, std::vector<Vec3>{{5, 5, 5}});
+  EXPECT_EQ(generated.Normals(), set.Normals());
+  EXPECT_EQ(generated.GetBounds(), set.GetBounds());
+
+  // Empty UVs and normals are allowed, as the setters allow them.
+  generated.SetGeneratedArrays(v, {}, t, {});
+  EXPECT_TRUE(generated.UVs().empty());
+  EXPECT_TRUE(generated.Normals().empty());
+
+  const std::uint64_t version = generated.Version();
+  EXPECT_THROW(generated.SetGeneratedArrays(v, uv, {0, 1}, n), Error);
+  EXPECT_THROW(generated.SetGeneratedArrays(v, {{0, 0}}, t, n), Error);
+  EXPECT_THROW(generated.SetGeneratedArrays(v, uv, t, {Vec3(0)}), Error);
+  EXPECT_EQ(generated.Version(), version) << "refused, unchanged";
+  EXPECT_EQ(generated.Triangles(), t);
+  EXPECT_TRUE(generated.UVs().empty());
+}
+
 }  // namespace
