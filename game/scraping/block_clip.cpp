@@ -1,6 +1,19 @@
 #include "game/scraping/block_clip.h"
 
+#include "platform/core/error.h"
+
 namespace tulvane::brindle {
+namespace {
+
+// The polygon library catches its own failures (memory above all) and
+// answers with an empty result, which would read as a block cut away
+// entirely; the block must keep its material instead.
+[[noreturn]] void DifferenceFailed() {
+  throw plat::Error(
+      "the polygon difference of a block failed (out of memory?); the block keeps its material");
+}
+
+}  // namespace
 
 ClipperLib::cInt SimplifyEpsilon(float simplifyEpsilonPercent, float blockSize) {
   const float value = (simplifyEpsilonPercent / 100.0f) * blockSize * 100000.0f;
@@ -34,8 +47,9 @@ void DifferenceOfBlock(const ClipperLib::Paths& polygons, const ClipperLib::Path
   clipper.AddPaths(polygons, ClipperLib::ptSubject, true);
   clipper.AddPath(vertices, ClipperLib::ptClip, true);
   solution.clear();
-  clipper.Execute(ClipperLib::ctDifference, solution, ClipperLib::pftNonZero,
-                  ClipperLib::pftNonZero);
+  if (!clipper.Execute(ClipperLib::ctDifference, solution, ClipperLib::pftNonZero,
+                       ClipperLib::pftNonZero))
+    DifferenceFailed();
 }
 
 void DifferenceOfBlock(ClipperLib::Clipper& clipper, const ClipperLib::Paths& polygons,
@@ -45,9 +59,10 @@ void DifferenceOfBlock(ClipperLib::Clipper& clipper, const ClipperLib::Paths& po
   clipper.AddPaths(polygons, ClipperLib::ptSubject, true);
   clipper.AddPath(vertices, ClipperLib::ptClip, true);
   solution.clear();
-  clipper.Execute(ClipperLib::ctDifference, solution, ClipperLib::pftNonZero,
-                  ClipperLib::pftNonZero);
+  const bool done = clipper.Execute(ClipperLib::ctDifference, solution, ClipperLib::pftNonZero,
+                                    ClipperLib::pftNonZero);
   clipper.Clear();
+  if (!done) DifferenceFailed();
 }
 
 void ClipBlock(const ClipperLib::Paths& polygons, const ClipperLib::Path& vertices, int x, int y,

@@ -35,7 +35,9 @@ ClipperLib::Path InitialBlockSquare(int x, int y, ClipperLib::cInt blockSizeScal
 void UpdateBlockBounds(int x, int y, const BlockGrid& grid);
 
 // polygons minus the clip polygon, non-zero fill for both. Outer contours of
-// the solution have positive area, holes negative.
+// the solution have positive area, holes negative. Throws plat::Error when
+// the difference fails (the polygons are untouched; `solution` is not a
+// result).
 void DifferenceOfBlock(const ClipperLib::Paths& polygons, const ClipperLib::Path& vertices,
                        ClipperLib::Paths& solution);
 // The same with a clipper the caller keeps between differences, which keeps

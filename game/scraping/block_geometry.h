@@ -45,6 +45,9 @@ struct BlockRebuildScratch {
   std::vector<glm::vec2> uvs;
   std::vector<uint32_t> triangles;
   std::vector<glm::vec3> normals;
+  // A block's polygons before its rebuild, kept aside until the rebuild is
+  // through, so that a rebuild that fails leaves the block as it was.
+  ClipperLib::Paths previousPolygons;
 };
 
 // Rebuilds geometry from a new polygon list. Reads the bounds and tolerance

@@ -42,7 +42,8 @@ void DestructibleBlock::EnsureCreated() {
   // A block read from a scene comes with its mesh and colliders.
   if (readPolygons_ && filter->GetMesh()) {
     mesh_ = filter->GetMesh();
-    for (plat::EdgeCollider2D* c : Obj().GetComponents<plat::EdgeCollider2D>()) colliders_.push_back(c);
+    for (plat::EdgeCollider2D* c : Obj().GetComponents<plat::EdgeCollider2D>())
+      colliders_.push_back(c);
   } else {
     mesh_ = plat::Mesh::Create(Obj().Name());
     filter->SetMesh(mesh_);
@@ -101,21 +102,35 @@ void DestructibleBlock::UpdateGeometryWithMoreVertices(const ClipperLib::Paths& 
                                                        float width, float height, float depth,
                                                        BlockRebuildScratch& scratch) {
   EnsureCreated();
+  // The polygons before the rebuild go aside (a swap: no copy); a rebuild
+  // from the block's own polygons reads them there.
+  const bool own = &inPolygons == &geometry_.polygons;
+  geometry_.polygons.swap(scratch.previousPolygons);
+  const ClipperLib::Paths& source = own ? scratch.previousPolygons : inPolygons;
   // The vertex arrays are built in the terrain's storage and copied into the
   // mesh; the block keeps its polygons and chains only.
   SwapVertexArrays(scratch);
-  brindle::UpdateGeometryWithMoreVertices(inPolygons, width, height, depth, geometry_, scratch);
+  try {
+    brindle::UpdateGeometryWithMoreVertices(source, width, height, depth, geometry_, scratch);
+    // The rebuild's own arrays, indices below the vertex count by
+    // construction; the normals equal a recalculation. The mesh is left as
+    // it was when this fails.
+    mesh_->SetGeneratedArrays(geometry_.vertices, geometry_.uvs, geometry_.triangles,
+                              geometry_.normals);
+  } catch (...) {
+    // Out of memory part way: the block keeps its material, its mesh and
+    // its colliders, and its chains are read back from the colliders.
+    SwapVertexArrays(scratch);
+    geometry_.polygons.swap(scratch.previousPolygons);
+    RestoreGeometry();
+    throw;
+  }
+  SwapVertexArrays(scratch);
 
   size_t topCount = 0;
   for (const ClipperLib::Path& p : geometry_.polygons) topCount += p.size();
-  wallVertexCount_ = geometry_.vertices.size() - topCount;
+  wallVertexCount_ = mesh_->VertexCount() - topCount;
   UpdateMaterialBounds();
-
-  // The rebuild's own arrays, indices below the vertex count by
-  // construction; the normals equal a recalculation.
-  mesh_->SetGeneratedArrays(geometry_.vertices, geometry_.uvs, geometry_.triangles,
-                            geometry_.normals);
-  SwapVertexArrays(scratch);
   FreshMeshSize();
 
   UpdateColliders(geometry_.edgesList);

@@ -19,11 +19,12 @@ void CheckTerrain(const DestructibleTerrain& t, plat::BuildBudget& budget) {
   const auto* box = t.GetComponent<plat::BoxCollider>();
   if (!box) return;  // reported at set-up, where the box may have been added
   const glm::vec3 s = box->Size();
-  const std::string size = "a terrain of " + plat::FormatNumber(s.x) + " x " + plat::FormatNumber(s.y) +
-                           " world units is refused; ";
+  const std::string size = "a terrain of " + plat::FormatNumber(s.x) + " x " +
+                           plat::FormatNumber(s.y) + " world units is refused; ";
   if (!(s.x >= 0 && s.y >= 0)) throw plat::FieldError(size + "a side may not be negative");
   if (!(s.x <= DestructibleTerrain::kMaxSide && s.y <= DestructibleTerrain::kMaxSide)) {
-    throw plat::FieldError(size + "a side may be at most " + plat::FormatNumber(DestructibleTerrain::kMaxSide) +
+    throw plat::FieldError(size + "a side may be at most " +
+                           plat::FormatNumber(DestructibleTerrain::kMaxSide) +
                            " so that clip coordinates stay in the clipper's exact fast range");
   }
   budget.Spend("blocks", DestructibleTerrain::BlockCount(s, t.blockSize),
@@ -134,12 +135,14 @@ void DestructibleTerrain::Initialize() {
   // the order they were made: they keep their material.
   std::vector<DestructibleBlock*> existing;
   for (plat::Transform* c : Tf().Children())
-    if (auto* b = c->Obj().GetComponent<DestructibleBlock>(); b && !c->Obj().IsDestroyed()) existing.push_back(b);
+    if (auto* b = c->Obj().GetComponent<DestructibleBlock>(); b && !c->Obj().IsDestroyed())
+      existing.push_back(b);
   if (!existing.empty() && existing.size() == blocks_.size()) {
     size_t next = 0;
     for (int x = 0; x < rx; ++x)
       for (int y = 0; y < ry; ++y)
-        blocks_[static_cast<size_t>(x) + static_cast<size_t>(rx) * static_cast<size_t>(y)] = existing[next++];
+        blocks_[static_cast<size_t>(x) + static_cast<size_t>(rx) * static_cast<size_t>(y)] =
+            existing[next++];
     return;
   }
   for (int x = 0; x < rx; ++x) {
@@ -247,7 +250,14 @@ bool DestructibleTerrain::ExecuteClip(const IClip& clip) {
       const glm::vec3 before = block->MeshSize();
       const bool hadWalls = block->HasSideWalls();
       if (!clipper_) clipper_ = std::make_unique<ClipperLib::Clipper>();
-      DifferenceOfBlock(*clipper_, block->Polygons(), vertices, solution_);
+      try {
+        DifferenceOfBlock(*clipper_, block->Polygons(), vertices, solution_);
+      } catch (...) {
+        // A clipper that threw out of its Execute stays locked and refuses
+        // every later difference: the next clip makes a new one.
+        clipper_.reset();
+        throw;
+      }
       UpdateBlockBounds(x, y);
       block->UpdateGeometryWithMoreVertices(solution_, grid_.width, grid_.height, grid_.depth,
                                             scratch_);

@@ -39,8 +39,8 @@ void Mesh::Clear() {
 void Mesh::CheckVertices(std::size_t count) const {
   for (std::uint32_t i : indices_)
     if (i >= count)
-      throw Error("mesh '" + Name() + "': " + Count(count) + " vertices are too few for its triangles (index " +
-                  Count(i) + ")");
+      throw Error("mesh '" + Name() + "': " + Count(count) +
+                  " vertices are too few for its triangles (index " + Count(i) + ")");
 }
 
 void Mesh::VerticesChanged(std::size_t newCount) {
@@ -69,11 +69,12 @@ void Mesh::SetVertices(std::vector<Vec3>&& vertices) {
 
 void Mesh::CheckTriangles(const std::vector<std::uint32_t>& indices) const {
   if (indices.size() % 3 != 0)
-    throw Error("mesh '" + Name() + "': " + Count(indices.size()) + " indices are not whole triangles");
+    throw Error("mesh '" + Name() + "': " + Count(indices.size()) +
+                " indices are not whole triangles");
   for (std::uint32_t i : indices)
     if (i >= vertices_.size())
-      throw Error("mesh '" + Name() + "': index " + Count(i) + " is out of range of " + Count(vertices_.size()) +
-                  " vertices");
+      throw Error("mesh '" + Name() + "': index " + Count(i) + " is out of range of " +
+                  Count(vertices_.size()) + " vertices");
 }
 
 void Mesh::SetTriangles(const std::vector<std::uint32_t>& indices) {
@@ -92,7 +93,8 @@ void Mesh::SetTriangles(std::vector<std::uint32_t>&& indices) {
 
 void Mesh::CheckUVs(std::size_t count) const {
   if (count != 0 && count != vertices_.size())
-    throw Error("mesh '" + Name() + "': " + Count(count) + " UVs for " + Count(vertices_.size()) + " vertices");
+    throw Error("mesh '" + Name() + "': " + Count(count) + " UVs for " + Count(vertices_.size()) +
+                " vertices");
 }
 
 void Mesh::SetUVs(const std::vector<Vec2>& uvs) {
@@ -138,6 +140,12 @@ void Mesh::SetGeneratedArrays(const std::vector<Vec3>& vertices, const std::vect
     throw Error("mesh '" + Name() + "': " + Count(uvs.size()) + " UVs and " +
                 Count(normals.size()) + " normals for " + Count(n) + " vertices");
   assert(std::all_of(indices.begin(), indices.end(), [n](std::uint32_t i) { return i < n; }));
+  // Room first, so that running out of memory leaves the mesh as it was
+  // rather than with some arrays new and some old.
+  vertices_.reserve(n);
+  indices_.reserve(indices.size());
+  uvs_.reserve(uvs.size());
+  normals_.reserve(normals.size());
   DropTracking();
   vertices_.assign(vertices.begin(), vertices.end());
   indices_.assign(indices.begin(), indices.end());
