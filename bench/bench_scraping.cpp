@@ -130,7 +130,7 @@ void BM_BareDifference(benchmark::State& state) {
     auto start = std::chrono::steady_clock::now();
     {
       bench::CountedStretch counted;
-      DifferenceOfBlock(s.material, circle, solution);
+      benchmark::DoNotOptimize(DifferenceOfBlock(s.material, circle, solution));
       benchmark::DoNotOptimize(solution.data());
     }
     const double t =
@@ -161,7 +161,7 @@ void BM_BareDifferenceKeptClipper(benchmark::State& state) {
     auto start = std::chrono::steady_clock::now();
     {
       bench::CountedStretch counted;
-      DifferenceOfBlock(clipper, s.material, circle, solution);
+      benchmark::DoNotOptimize(DifferenceOfBlock(clipper, s.material, circle, solution));
       benchmark::DoNotOptimize(solution.data());
     }
     const double t =

@@ -81,15 +81,14 @@ size_t PointCount(const Paths& paths) {
 
 bool Cuts(const Case& c) {
   Paths solution;
-  DifferenceOfBlock(c.polygons, c.clip, solution);
-  return Area(solution) < Area(c.polygons) - 1.0;
+  return DifferenceOfBlock(c.polygons, c.clip, solution) && Area(solution) < Area(c.polygons) - 1.0;
 }
 
 void BareDifference(benchmark::State& state, const Case& c) {
   if (!Cuts(c)) state.SkipWithError("the circle does not cut the block");
   Paths solution;
   for (auto _ : state) {
-    DifferenceOfBlock(c.polygons, c.clip, solution);
+    benchmark::DoNotOptimize(DifferenceOfBlock(c.polygons, c.clip, solution));
     benchmark::DoNotOptimize(solution.data());
   }
   state.counters["points_in"] = static_cast<double>(PointCount(c.polygons));

@@ -1,19 +1,6 @@
 #include "game/scraping/block_clip.h"
 
-#include "platform/core/error.h"
-
 namespace tulvane::brindle {
-namespace {
-
-// The polygon library catches its own failures (memory above all) and
-// answers with an empty result, which would read as a block cut away
-// entirely; the block must keep its material instead.
-[[noreturn]] void DifferenceFailed() {
-  throw plat::Error(
-      "the polygon difference of a block failed (out of memory?); the block keeps its material");
-}
-
-}  // namespace
 
 ClipperLib::cInt SimplifyEpsilon(float simplifyEpsilonPercent, float blockSize) {
   const float value = (simplifyEpsilonPercent / 100.0f) * blockSize * 100000.0f;
@@ -40,19 +27,18 @@ void UpdateBlockBounds(int x, int y, const BlockGrid& grid) {
   simplification.currentUpperPoint = {ux * s, uy * s};
 }
 
-void DifferenceOfBlock(const ClipperLib::Paths& polygons, const ClipperLib::Path& vertices,
+bool DifferenceOfBlock(const ClipperLib::Paths& polygons, const ClipperLib::Path& vertices,
                        ClipperLib::Paths& solution) {
   // A clipper of its own, used once: nothing to empty.
   ClipperLib::Clipper clipper;
   clipper.AddPaths(polygons, ClipperLib::ptSubject, true);
   clipper.AddPath(vertices, ClipperLib::ptClip, true);
   solution.clear();
-  if (!clipper.Execute(ClipperLib::ctDifference, solution, ClipperLib::pftNonZero,
-                       ClipperLib::pftNonZero))
-    DifferenceFailed();
+  return clipper.Execute(ClipperLib::ctDifference, solution, ClipperLib::pftNonZero,
+                         ClipperLib::pftNonZero);
 }
 
-void DifferenceOfBlock(ClipperLib::Clipper& clipper, const ClipperLib::Paths& polygons,
+bool DifferenceOfBlock(ClipperLib::Clipper& clipper, const ClipperLib::Paths& polygons,
                        const ClipperLib::Path& vertices, ClipperLib::Paths& solution) {
   // Emptied first as well: a difference that threw part way leaves paths.
   clipper.Clear();
@@ -62,13 +48,13 @@ void DifferenceOfBlock(ClipperLib::Clipper& clipper, const ClipperLib::Paths& po
   const bool done = clipper.Execute(ClipperLib::ctDifference, solution, ClipperLib::pftNonZero,
                                     ClipperLib::pftNonZero);
   clipper.Clear();
-  if (!done) DifferenceFailed();
+  return done;
 }
 
 void ClipBlock(const ClipperLib::Paths& polygons, const ClipperLib::Path& vertices, int x, int y,
                const BlockGrid& grid, BlockGeometry& geometry) {
   ClipperLib::Paths solution;
-  DifferenceOfBlock(polygons, vertices, solution);
+  if (!DifferenceOfBlock(polygons, vertices, solution)) return;  // the block keeps its material
   UpdateBlockBounds(x, y, grid);
   UpdateGeometryWithMoreVertices(solution, grid.width, grid.height, grid.depth, geometry);
 }

@@ -35,18 +35,21 @@ ClipperLib::Path InitialBlockSquare(int x, int y, ClipperLib::cInt blockSizeScal
 void UpdateBlockBounds(int x, int y, const BlockGrid& grid);
 
 // polygons minus the clip polygon, non-zero fill for both. Outer contours of
-// the solution have positive area, holes negative. Throws plat::Error when
-// the difference fails (the polygons are untouched; `solution` is not a
-// result).
-void DifferenceOfBlock(const ClipperLib::Paths& polygons, const ClipperLib::Path& vertices,
-                       ClipperLib::Paths& solution);
+// the solution have positive area, holes negative. False when the polygon
+// library could not work the difference out (it gives up on some
+// near-degenerate shapes, and on running out of memory part way): its
+// empty answer is then no result, and the block must keep its material.
+[[nodiscard]] bool DifferenceOfBlock(const ClipperLib::Paths& polygons,
+                                     const ClipperLib::Path& vertices, ClipperLib::Paths& solution);
 // The same with a clipper the caller keeps between differences, which keeps
 // its working lists' storage; it is emptied before and after.
-void DifferenceOfBlock(ClipperLib::Clipper& clipper, const ClipperLib::Paths& polygons,
-                       const ClipperLib::Path& vertices, ClipperLib::Paths& solution);
+[[nodiscard]] bool DifferenceOfBlock(ClipperLib::Clipper& clipper,
+                                     const ClipperLib::Paths& polygons,
+                                     const ClipperLib::Path& vertices, ClipperLib::Paths& solution);
 
 // Clips block (x, y), whose current material is `polygons`, and rebuilds its
-// geometry. `polygons` may be geometry.polygons. The caller sets
+// geometry (unless the difference failed: then the block is left alone).
+// `polygons` may be geometry.polygons. The caller sets
 // BlockSimplification::Current().epsilon for the terrain first.
 void ClipBlock(const ClipperLib::Paths& polygons, const ClipperLib::Path& vertices, int x, int y,
                const BlockGrid& grid, BlockGeometry& geometry);

@@ -6,6 +6,7 @@
 #include "game/racer/environment.h"
 #include "game/scraping/clip_reach.h"
 #include "platform/core/error.h"
+#include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/core/type_builder.h"
 #include "platform/core/world.h"
@@ -250,13 +251,24 @@ bool DestructibleTerrain::ExecuteClip(const IClip& clip) {
       const glm::vec3 before = block->MeshSize();
       const bool hadWalls = block->HasSideWalls();
       if (!clipper_) clipper_ = std::make_unique<ClipperLib::Clipper>();
+      bool done = false;
       try {
-        DifferenceOfBlock(*clipper_, block->Polygons(), vertices, solution_);
+        done = DifferenceOfBlock(*clipper_, block->Polygons(), vertices, solution_);
       } catch (...) {
         // A clipper that threw out of its Execute stays locked and refuses
         // every later difference: the next clip makes a new one.
         clipper_.reset();
         throw;
+      }
+      if (!done) {
+        // The block keeps its material; the racer's next clip, a little
+        // further on, cuts it again.
+        if (!warnedDifference_)
+          plat::Log::Warningf(
+              "DestructibleTerrain '{}': a polygon difference failed; the block keeps its material",
+              Obj().Path());
+        warnedDifference_ = true;
+        continue;
       }
       UpdateBlockBounds(x, y);
       block->UpdateGeometryWithMoreVertices(solution_, grid_.width, grid_.height, grid_.depth,

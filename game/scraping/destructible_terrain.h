@@ -88,8 +88,9 @@ class DestructibleTerrain : public plat::Component {
   ClipperLib::Paths solution_;  // reused between blocks
   // One clipper for all of the terrain's differences, made on first use.
   std::unique_ptr<ClipperLib::Clipper> clipper_;
-  BlockRebuildScratch scratch_;  // shared by the blocks' rebuilds
-  ClipReach reach_;              // of the current clip
+  bool warnedDifference_ = false;  // a failed difference is logged once a terrain
+  BlockRebuildScratch scratch_;    // shared by the blocks' rebuilds
+  ClipReach reach_;                // of the current clip
   int lastRebuilt_ = 0;
 };
 

@@ -22,7 +22,6 @@ BlockGrid Grid3x3() {
   return BlockGrid{3, 3, kS, 0.75f, 0.75f, 0.5f};
 }
 
-
 struct RimCase {
   const char* name;
   int x, y;
@@ -226,7 +225,7 @@ TEST_P(BlockAfterCuts, ReusedStorageGivesWhatNewStorageGives) {
   BlockGeometry walk = InitialBlock(c.x, c.y, grid);
   for (const Path& clip : c.clips) {
     Paths solution;
-    DifferenceOfBlock(walk.polygons, clip, solution);
+    ASSERT_TRUE(DifferenceOfBlock(walk.polygons, clip, solution));
     inputs.push_back(solution);
     UpdateBlockBounds(c.x, c.y, grid);
     UpdateGeometryWithMoreVertices(solution, grid.width, grid.height, grid.depth, walk);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "alloc_fault.h"
+#include "platform/core/log.h"
 #include "terrain_fixture.h"
 
 namespace tulvane::brindle::testing {
@@ -16,11 +17,12 @@ namespace {
 
 class ClipAllocFailure : public TerrainTest {
  protected:
-  // Every failed cut reports its failure once; no other error may arise.
+  // The cuts whose failure came out as an error of the callback; no other
+  // error may arise.
   void TearDown() override {
-    EXPECT_EQ(world.ErrorCount(), failedCuts) << "errors beyond the failed cuts";
+    EXPECT_EQ(world.ErrorCount(), erroredCuts) << "errors beyond the failed cuts";
   }
-  int failedCuts = 0;
+  int erroredCuts = 0;
 };
 
 // A 2 x 1 terrain and a notch across the boundary of its two blocks: each
@@ -45,10 +47,12 @@ TEST_F(ClipAllocFailure, EachFailurePointLeavesABlockWholeOrCutNeverEmptied) {
   const std::vector<double> cut = BlockAreas(*reference);
   for (size_t i = 0; i < cut.size(); ++i) ASSERT_LT(cut[i], whole[i]);
 
+  int failedCuts = 0, loggedCuts = 0;
   long nth = 1;
   for (; nth < 20000; ++nth) {
     DestructibleTerrain* terrain = MakeTerrain(setup);
     const int errorsBefore = world.ErrorCount();
+    const int warningsBefore = plat::Log::WarningCount();
     long failed = 0;
     {
       alloc_fault::Scope fail(nth);
@@ -57,6 +61,9 @@ TEST_F(ClipAllocFailure, EachFailurePointLeavesABlockWholeOrCutNeverEmptied) {
       });
       failed = alloc_fault::Failed();
     }
+    const int errors = world.ErrorCount() - errorsBefore;
+    const int warnings = plat::Log::WarningCount() - warningsBefore;
+    erroredCuts += errors;
     const std::vector<double> now = BlockAreas(*terrain);
     ASSERT_EQ(now.size(), 2u) << "allocation " << nth;
     for (size_t i = 0; i < now.size(); ++i)
@@ -65,8 +72,12 @@ TEST_F(ClipAllocFailure, EachFailurePointLeavesABlockWholeOrCutNeverEmptied) {
           << whole[i] << ", cut " << cut[i] << ")";
     if (failed) {
       ++failedCuts;
-      EXPECT_EQ(world.ErrorCount(), errorsBefore + 1)
-          << "allocation " << nth << ": the failure is reported";
+      loggedCuts += warnings;
+      // Thrown out of the cut (an error of the callback), or caught inside
+      // the polygon library and logged by the terrain: never silent.
+      EXPECT_EQ(errors + warnings, 1) << "allocation " << nth << ": the failure is reported once";
+    } else {
+      EXPECT_EQ(errors + warnings, 0) << "allocation " << nth;
     }
     // The terrain still cuts after the failure, as a fresh one does.
     terrain->ExecuteClip(PolygonClip(Rect(kNotch[0], kNotch[1], kNotch[2], kNotch[3])));
@@ -76,6 +87,8 @@ TEST_F(ClipAllocFailure, EachFailurePointLeavesABlockWholeOrCutNeverEmptied) {
     if (!failed) break;
   }
   EXPECT_GT(failedCuts, 20) << "the sweep reached into the cut";
+  EXPECT_GT(loggedCuts, 0) << "the sweep reached into the polygon library's own failures";
+  EXPECT_GT(erroredCuts, 0) << "the sweep reached past the polygon library";
   EXPECT_LT(nth, 20000) << "the cut ended";
 }
 

@@ -62,8 +62,8 @@ TEST_F(ScrapingTest, RebuiltMeshCarriesTheNormalsARecalculationGives) {
   BlockSimplification::Current().epsilon = SimplifyEpsilon(2.0f, 0.25f);
   UpdateBlockBounds(0, 1, grid);
   ClipperLib::Paths bitten;
-  DifferenceOfBlock({InitialBlockSquare(0, 1, grid.blockSizeScaled)},
-                    CirclePolygon({0.26f, 0.4f}, 0.2f), bitten);
+  ASSERT_TRUE(DifferenceOfBlock({InitialBlockSquare(0, 1, grid.blockSizeScaled)},
+                                CirclePolygon({0.26f, 0.4f}, 0.2f), bitten));
   block->UpdateGeometryWithMoreVertices(bitten, grid.width, grid.height, grid.depth);
   const std::vector<glm::vec3> written = block->GetMesh()->Normals();
   ASSERT_EQ(written.size(), block->GetMesh()->VertexCount());
