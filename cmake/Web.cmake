@@ -48,12 +48,56 @@ set_source_files_properties(
   ${CMAKE_SOURCE_DIR}/foundation/randomuser/kel_random_user_api_rest_client.cpp
   PROPERTIES COMPILE_OPTIONS -O1)
 
+# Unity batches as in the desktop build (cmake/Unity.cmake), which checks
+# that its batches' files can share a translation unit: each batch here is
+# the desktop batch of the same files, less the desktop-only ones. Batches
+# are made per desktop target (an engine module, a layer), over the files
+# it batches, eight at a time.
+set(BRINDLE_WEB_UNITY ON CACHE BOOL "Compile the browser build in the desktop build's unity batches")
+function(brindle_web_unity_groups tag)
+  set(batch "")
+  set(count 0)
+  set(index 0)
+  foreach(src ${ARGN})
+    file(STRINGS ${src} directives REGEX "^using namespace ")
+    if(directives)
+      continue()
+    endif()
+    get_source_file_property(options ${src} COMPILE_OPTIONS)
+    if(NOT options)
+      set_source_files_properties(${src} PROPERTIES UNITY_GROUP ${tag}_${index})
+    endif()
+    math(EXPR count "${count} + 1")
+    if(count EQUAL 8)
+      set(count 0)
+      math(EXPR index "${index} + 1")
+    endif()
+  endforeach()
+endfunction()
+if(BRINDLE_WEB_UNITY)
+  file(GLOB module_dirs LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/platform/*)
+  foreach(dir ${module_dirs})
+    if(IS_DIRECTORY ${dir})
+      file(GLOB_RECURSE module_sources ${dir}/*.cpp)
+      get_filename_component(module ${dir} NAME)
+      brindle_web_unity_groups(engine_${module} ${module_sources})
+    endif()
+  endforeach()
+  foreach(layer foundation framework game)
+    file(GLOB_RECURSE layer_sources ${CMAKE_SOURCE_DIR}/${layer}/*.cpp)
+    brindle_web_unity_groups(${layer} ${layer_sources})
+  endforeach()
+endif()
+
 # One object library per layer: their objects are all linked, so the
 # components every layer registers from static initialisers are present.
 foreach(layer engine foundation framework game app)
   string(TOUPPER ${layer} L)
   add_library(web_${layer} OBJECT ${WEB_${L}_SOURCES})
   target_compile_options(web_${layer} PRIVATE -Wall -Wextra ${WEB_FLAGS} ${WEB_CXX_FLAGS})
+  if(BRINDLE_WEB_UNITY AND NOT layer STREQUAL "app")
+    set_target_properties(web_${layer} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  endif()
   target_include_directories(web_${layer} PRIVATE ${CMAKE_SOURCE_DIR})
   target_include_directories(web_${layer} SYSTEM PRIVATE
     ${CMAKE_SOURCE_DIR}/cmake/web/include ${WEB_DEP_INCLUDE} ${WEB_DEP_INCLUDE}/bullet
