@@ -115,6 +115,30 @@ size_t PointCount(const Paths& paths) {
   return n;
 }
 
+// Times each run by hand as one measured stretch (pausing the benchmark's
+// own clock costs about as much as a clip); `before` and `after` run
+// outside the stretch. Reports median and worst.
+template <class Before, class Run, class After>
+void TimeStretches(benchmark::State& state, Before before, Run run, After after) {
+  std::vector<double> us;
+  for (auto _ : state) {
+    before();
+    auto start = std::chrono::steady_clock::now();
+    {
+      bench::CountedStretch counted;
+      run();
+    }
+    const double t =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(t);
+    us.push_back(t * 1e6);
+    after();
+  }
+  bench::ReportFrames(state, us);
+}
+
+void Nothing() {}
+
 // The bare difference of the measured block's material and the circle.
 void BM_BareDifference(benchmark::State& state) {
   CourseBlock s;
@@ -125,20 +149,13 @@ void BM_BareDifference(benchmark::State& state) {
   s.Prepare(static_cast<int>(state.range(0)));
   const Path circle = s.scrapper->GetVertices();
   Paths solution;
-  std::vector<double> us;
-  for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    {
-      bench::CountedStretch counted;
-      benchmark::DoNotOptimize(DifferenceOfBlock(s.material, circle, solution));
-      benchmark::DoNotOptimize(solution.data());
-    }
-    const double t =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.SetIterationTime(t);
-    us.push_back(t * 1e6);
-  }
-  bench::ReportFrames(state, us);
+  TimeStretches(
+      state, Nothing,
+      [&] {
+        benchmark::DoNotOptimize(DifferenceOfBlock(s.material, circle, solution));
+        benchmark::DoNotOptimize(solution.data());
+      },
+      Nothing);
   state.counters["points_in"] = static_cast<double>(PointCount(s.material));
   state.counters["points_out"] = static_cast<double>(PointCount(solution));
 }
@@ -156,20 +173,13 @@ void BM_BareDifferenceKeptClipper(benchmark::State& state) {
   const Path circle = s.scrapper->GetVertices();
   ClipperLib::Clipper clipper;
   Paths solution;
-  std::vector<double> us;
-  for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    {
-      bench::CountedStretch counted;
-      benchmark::DoNotOptimize(DifferenceOfBlock(clipper, s.material, circle, solution));
-      benchmark::DoNotOptimize(solution.data());
-    }
-    const double t =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.SetIterationTime(t);
-    us.push_back(t * 1e6);
-  }
-  bench::ReportFrames(state, us);
+  TimeStretches(
+      state, Nothing,
+      [&] {
+        benchmark::DoNotOptimize(DifferenceOfBlock(clipper, s.material, circle, solution));
+        benchmark::DoNotOptimize(solution.data());
+      },
+      Nothing);
 }
 
 // The same block and circle through ExecuteClip; the block is restored
@@ -183,29 +193,20 @@ void BM_ExecuteClipOneBlock(benchmark::State& state) {
   s.Prepare(static_cast<int>(state.range(0)));
   bool removed = false;
   int rebuilt = 0;
-  std::vector<double> us;
-  for (auto _ : state) {
-    s.Restore(s.material);
-    // Timed by hand: pausing the benchmark's own clock costs about as much
-    // as the clip itself.
-    auto start = std::chrono::steady_clock::now();
-    {
-      bench::CountedStretch counted;
-      removed = s.terrain->ExecuteClip(*s.scrapper);
-      benchmark::DoNotOptimize(removed);
-    }
-    const double t =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.SetIterationTime(t);
-    us.push_back(t * 1e6);
-    rebuilt = s.terrain->LastClipRebuiltBlocks();
-    // Colliders the rebuilds dropped are freed as a frame would free them.
-    s.world.Tick(0);
-  }
+  TimeStretches(
+      state, [&] { s.Restore(s.material); },
+      [&] {
+        removed = s.terrain->ExecuteClip(*s.scrapper);
+        benchmark::DoNotOptimize(removed);
+      },
+      [&] {
+        rebuilt = s.terrain->LastClipRebuiltBlocks();
+        // Colliders the rebuilds dropped are freed as a frame would free them.
+        s.world.Tick(0);
+      });
   if (rebuilt != 1) state.SkipWithError("not exactly one block clipped");
   if (!(Area(s.terrain->Block(s.x, s.y)->Polygons()) < Area(s.material)))
     state.SkipWithError("the cut removed nothing");
-  bench::ReportFrames(state, us);
   state.counters["points_in"] = static_cast<double>(PointCount(s.material));
   // Whether the rendered size shrank, as the terrain reports removal.
   state.counters["removed"] = removed;
