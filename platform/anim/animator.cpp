@@ -50,33 +50,20 @@ std::vector<float> Animator::ParameterValues() const {
   return v;
 }
 
-void Animator::RestoreState(std::string name) {
-  restored_.state = std::move(name);
+// Kept until the controller is ready, applied at once when it is.
+template <class T>
+void Animator::Restore(std::optional<T> Restored::*slot, T value) {
+  restored_.*slot = std::move(value);
   if (ready_) ApplyRestored();
 }
-void Animator::RestoreStateTime(double t) {
-  restored_.time = t;
-  if (ready_) ApplyRestored();
-}
-void Animator::RestoreNextState(std::string name) {
-  restored_.next = std::move(name);
-  if (ready_) ApplyRestored();
-}
-void Animator::RestoreNextStateTime(double t) {
-  restored_.nextTime = t;
-  if (ready_) ApplyRestored();
-}
-void Animator::RestoreFadeElapsed(double t) {
-  restored_.fadeElapsed = t;
-  if (ready_) ApplyRestored();
-}
-void Animator::RestoreFadeDuration(double t) {
-  restored_.fadeDuration = t;
-  if (ready_) ApplyRestored();
-}
+void Animator::RestoreState(std::string name) { Restore(&Restored::state, std::move(name)); }
+void Animator::RestoreStateTime(double t) { Restore(&Restored::time, t); }
+void Animator::RestoreNextState(std::string name) { Restore(&Restored::next, std::move(name)); }
+void Animator::RestoreNextStateTime(double t) { Restore(&Restored::nextTime, t); }
+void Animator::RestoreFadeElapsed(double t) { Restore(&Restored::fadeElapsed, t); }
+void Animator::RestoreFadeDuration(double t) { Restore(&Restored::fadeDuration, t); }
 void Animator::RestoreParameterValues(std::vector<float> values) {
-  restored_.params = std::move(values);
-  if (ready_) ApplyRestored();
+  Restore(&Restored::params, std::move(values));
 }
 
 // Unknown state names and surplus values are left out: the controller may

@@ -105,6 +105,8 @@ class Animator : public Component {
     std::optional<double> time, nextTime, fadeElapsed, fadeDuration;
     std::optional<std::vector<float>> params;
   };
+  template <class T>
+  void Restore(std::optional<T> Restored::*slot, T value);
   void ApplyRestored();
   Restored restored_;
   struct Param {
