@@ -115,6 +115,17 @@ size_t PointCount(const Paths& paths) {
   return n;
 }
 
+// The measured block cut the benchmark's number of times; false, with the
+// benchmark skipped, when the course lacks its surface, racer or scraper.
+bool Ready(benchmark::State& state, CourseBlock& s) {
+  if (!s.ok) {
+    state.SkipWithError("no test course surface, racer or scraper");
+    return false;
+  }
+  s.Prepare(static_cast<int>(state.range(0)));
+  return true;
+}
+
 // Times each run by hand as one measured stretch (pausing the benchmark's
 // own clock costs about as much as a clip); `before` and `after` run
 // outside the stretch. Reports median and worst.
@@ -142,11 +153,7 @@ void Nothing() {}
 // The bare difference of the measured block's material and the circle.
 void BM_BareDifference(benchmark::State& state) {
   CourseBlock s;
-  if (!s.ok) {
-    state.SkipWithError("no test course surface, racer or scraper");
-    return;
-  }
-  s.Prepare(static_cast<int>(state.range(0)));
+  if (!Ready(state, s)) return;
   const Path circle = s.scrapper->GetVertices();
   Paths solution;
   TimeStretches(
@@ -165,11 +172,7 @@ void BM_BareDifference(benchmark::State& state) {
 // clean-up in the bare difference above.
 void BM_BareDifferenceKeptClipper(benchmark::State& state) {
   CourseBlock s;
-  if (!s.ok) {
-    state.SkipWithError("no test course surface, racer or scraper");
-    return;
-  }
-  s.Prepare(static_cast<int>(state.range(0)));
+  if (!Ready(state, s)) return;
   const Path circle = s.scrapper->GetVertices();
   ClipperLib::Clipper clipper;
   Paths solution;
@@ -186,11 +189,7 @@ void BM_BareDifferenceKeptClipper(benchmark::State& state) {
 // outside the timing so every run makes the same cut.
 void BM_ExecuteClipOneBlock(benchmark::State& state) {
   CourseBlock s;
-  if (!s.ok) {
-    state.SkipWithError("no test course surface, racer or scraper");
-    return;
-  }
-  s.Prepare(static_cast<int>(state.range(0)));
+  if (!Ready(state, s)) return;
   bool removed = false;
   int rebuilt = 0;
   TimeStretches(
